@@ -1,0 +1,99 @@
+/*
+ * brantor.h - the board maker's USB library: the operations this system calls.
+ *
+ * A board handle names one open board; 0 means "no board". Every operation
+ * returns a result code: BRT_SUCCESS (0) or one of the negative BRT_ERROR_*
+ * values below. BRT_Open is the exception: it returns a handle.
+ *
+ * The board library is not thread-safe per handle: a caller serialises the
+ * calls it makes on one handle. Different handles are independent.
+ */
+#ifndef BRANTOR_H
+#define BRANTOR_H
+
+#include <stdint.h>
+
+#if defined(BRANTOR_BUILDING)
+#define BRT_API __attribute__((visibility("default")))
+#else
+#define BRT_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/** Board handle: names one open board, 0 = none. */
+typedef uint32_t BRT_HANDLE;
+
+/** Result codes of the board library. All failures are negative. */
+enum brt_error {
+	BRT_SUCCESS = 0,
+	/* Transport, after the common USB library convention. */
+	BRT_ERROR_IO = -1,            /**< input/output error on the transfer */
+	BRT_ERROR_INVALID_PARAM = -2, /**< an argument is out of range or null */
+	BRT_ERROR_ACCESS = -3,        /**< access denied */
+	BRT_ERROR_NO_DEVICE = -4,     /**< the board is gone (unplugged) */
+	BRT_ERROR_NOT_FOUND = -5,     /**< no such board or handle */
+	BRT_ERROR_BUSY = -6,          /**< the board is held by another program */
+	BRT_ERROR_TIMEOUT = -7,       /**< the transfer timed out */
+	BRT_ERROR_OVERFLOW = -8,      /**< the board sent more than was asked for */
+	BRT_ERROR_PIPE = -9,          /**< the board stalled the request */
+	BRT_ERROR_INTERRUPTED = -10,  /**< the call was interrupted */
+	BRT_ERROR_NO_MEM = -11,       /**< out of memory */
+	BRT_ERROR_NOT_SUPPORTED = -12,/**< the operation is not supported */
+	BRT_ERROR_DEAD = -13,         /**< the handle died after an earlier timeout or lost link */
+	/* The ATF module. */
+	BRT_ERROR_NO_MODULE = -20,       /**< no module is running on the board */
+	BRT_ERROR_MODULE_REFUSED = -21,  /**< the board refused the module file */
+	BRT_ERROR_NOTHING_TO_READ = -22, /**< a read with no byte fetched before it */
+	BRT_ERROR_UNKNOWN_COMMAND = -23, /**< the module does not know the user command */
+	/* The module file, as BRT_ATFDownload reads it. */
+	BRT_ERROR_FILE_EMPTY = -30,      /**< the module file is empty */
+	BRT_ERROR_FILE_TOO_BIG = -31,    /**< the module file is larger than a board takes */
+	BRT_ERROR_FILE_IS_DIR = -32,     /**< the module path names a directory */
+	BRT_ERROR_FILE_UNREADABLE = -33, /**< the module file cannot be opened or read */
+	BRT_ERROR_OTHER = -99            /**< any other failure */
+};
+
+/** Opens board `board` (0 for the first). Returns its handle, or 0 when no
+ *  such board is plugged in or another program holds it. Close it with BRT_Close. */
+BRT_API BRT_HANDLE BRT_Open(uint32_t board);
+
+/** Resets the board's USB side and stops any running module. */
+BRT_API int32_t BRT_Initialize(BRT_HANDLE handle);
+
+/** Closes the handle; it must not be used afterwards. */
+BRT_API int32_t BRT_Close(BRT_HANDLE handle);
+
+/** Downloads the module file at `path` (zero-terminated, borrowed for the
+ *  call) into the board and starts it; `flags` is 0. BRT_SUCCESS means the
+ *  module runs and takes user commands. */
+BRT_API int32_t BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t flags);
+
+/** Sets the module command; 0 stops the running module. */
+BRT_API int32_t BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command);
+
+/** Delivers user command `code` with two parameters and an optional data
+ *  block (`data` may be null when `length` is 0; borrowed for the call) to
+ *  the running module. BRT_SUCCESS means the module took the command; for a
+ *  read command, that the byte it fetched is ready for BRT_Read. */
+BRT_API int32_t BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code,
+                                   uint32_t param1, uint32_t param2,
+                                   const void *data, uint32_t length);
+
+/** Reads up to `length` bytes that the module produced for the preceding
+ *  read command into `buffer`; `*count` receives the number read. */
+BRT_API int32_t BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count);
+
+/** Symbolic name of a result code ("BRT_ERROR_TIMEOUT"); never null, static storage. */
+BRT_API const char *BRT_ErrorName(int32_t code);
+
+/** One sentence describing a result code, for people; never null, static storage. */
+BRT_API const char *BRT_StrError(int32_t code);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* BRANTOR_H */

@@ -1,0 +1,102 @@
+// Quasel: each exported function becomes one or two board-library
+// operations. Nothing is remembered between calls; the caller's handle is
+// borrowed for the length of each call.
+#include "lcd_api.h"
+
+#include <cstring>
+
+#include "brantor.h"
+#include "module_search.h"
+#include "user_commands.h"
+
+namespace {
+
+using quasel::UserCommand;
+
+// ATF_LCDPuts copies the caller's string into a buffer of this size ...
+constexpr std::size_t kPutsBufferSize = 260;
+// ... copying at most this many bytes (256 characters and a terminator) ...
+constexpr std::size_t kPutsCopyLimit = 257;
+// ... and sends at most this many.
+constexpr std::size_t kPutsMaxLength = 256;
+
+int32_t SendCommand(uint32_t handle, UserCommand code, uint32_t param)
+{
+	return BRT_ATFUserCommand(handle, code, param, 0, nullptr, 0);
+}
+
+// A read command makes the module fetch one byte; it is read back only
+// when the command succeeded.
+int32_t ReadByte(uint32_t handle, UserCommand code, uint8_t *value)
+{
+	if (value == nullptr)
+		return ATF_LCD_ERR_PARAM;
+	const int32_t result = SendCommand(handle, code, 0);
+	if (result != BRT_SUCCESS)
+		return result;
+	uint32_t count = 0;
+	return BRT_Read(handle, value, 1, &count);
+}
+
+} // namespace
+
+extern "C" {
+
+QUASEL_API int32_t ATF_LCDAttach(uint32_t handle)
+{
+	char path[quasel::kMaxPath];
+	const auto dirs = quasel::SearchDirectories(quasel::CurrentSearchEnvironment());
+	if (!quasel::FindInDirectories(dirs, quasel::kModuleFileName, path))
+		return ATF_LCD_ERR_NOFILE;
+	return BRT_ATFDownload(handle, path, 0);
+}
+
+QUASEL_API int32_t ATF_LCDDetach(uint32_t handle)
+{
+	return BRT_ATFSetCommand(handle, 0);
+}
+
+QUASEL_API int32_t ATF_LCDSetPort(uint32_t handle, int32_t port)
+{
+	return SendCommand(handle, quasel::ATF_LCDCMD_SETPORT, static_cast<uint32_t>(port));
+}
+
+QUASEL_API int32_t ATF_LCDReadReg(uint32_t handle, uint8_t *value)
+{
+	return ReadByte(handle, quasel::ATF_LCDCMD_READREG, value);
+}
+
+QUASEL_API int32_t ATF_LCDReadData(uint32_t handle, uint8_t *value)
+{
+	return ReadByte(handle, quasel::ATF_LCDCMD_READDATA, value);
+}
+
+QUASEL_API int32_t ATF_LCDWriteReg(uint32_t handle, uint8_t value)
+{
+	return SendCommand(handle, quasel::ATF_LCDCMD_WRITEREG, value);
+}
+
+QUASEL_API int32_t ATF_LCDWriteData(uint32_t handle, uint8_t value)
+{
+	return SendCommand(handle, quasel::ATF_LCDCMD_WRITEDATA, value);
+}
+
+QUASEL_API int32_t ATF_LCDInit(uint32_t handle)
+{
+	return SendCommand(handle, quasel::ATF_LCDCMD_INIT, 0);
+}
+
+QUASEL_API int32_t ATF_LCDPuts(uint32_t handle, const char *text)
+{
+	if (text == nullptr)
+		return ATF_LCD_ERR_PARAM;
+	char buffer[kPutsBufferSize];
+	// strncpy stops after the terminator and zero-fills the rest of the
+	// copied span; byte 256 is then forced to zero so at most 256 are sent.
+	std::strncpy(buffer, text, kPutsCopyLimit);
+	buffer[kPutsMaxLength] = '\0';
+	const auto length = static_cast<uint32_t>(std::strlen(buffer));
+	return BRT_ATFUserCommand(handle, quasel::ATF_LCDCMD_PUTS, length, 0, buffer, length);
+}
+
+} // extern "C"

@@ -1,0 +1,78 @@
+#include "module_search.h"
+
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quasel {
+namespace {
+
+std::string Join(const std::string &dir, const char *name)
+{
+	if (dir.empty() || dir.back() == '/')
+		return dir + name;
+	return dir + '/' + name;
+}
+
+std::string Absolute(const std::string &dir, const std::string &currentDir)
+{
+	if (dir.empty())
+		return currentDir;
+	if (dir.front() == '/')
+		return dir;
+	return Join(currentDir, dir.c_str());
+}
+
+// A file counts when it is a regular file that this process may read and
+// that grants read permission to someone: root passes access() for every
+// file, and a mode-0000 file is meant to be read by nobody.
+bool IsReadableRegularFile(const std::string &path)
+{
+	struct stat st {};
+	if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+		return false;
+	if ((st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0)
+		return false;
+	return access(path.c_str(), R_OK) == 0;
+}
+
+} // namespace
+
+std::vector<std::string> SearchDirectories(const SearchEnvironment &env)
+{
+	std::vector<std::string> dirs;
+	if (!env.programDir.empty())
+		dirs.push_back(env.programDir);
+	if (!env.currentDir.empty())
+		dirs.push_back(env.currentDir);
+	for (const std::string &dir : env.dataDirs)
+		dirs.push_back(dir);
+
+	const std::string &path = env.pathVariable;
+	std::size_t start = 0;
+	while (start <= path.size() && !path.empty()) {
+		std::size_t end = path.find(':', start);
+		if (end == std::string::npos)
+			end = path.size();
+		dirs.push_back(Absolute(path.substr(start, end - start), env.currentDir));
+		start = end + 1;
+	}
+	return dirs;
+}
+
+bool FindInDirectories(const std::vector<std::string> &dirs, const char *name, char (&out)[kMaxPath])
+{
+	out[0] = '\0';
+	for (const std::string &dir : dirs) {
+		if (dir.empty())
+			continue;
+		const std::string candidate = Join(dir, name);
+		if (candidate.size() >= kMaxPath || !IsReadableRegularFile(candidate))
+			continue;
+		std::memcpy(out, candidate.c_str(), candidate.size() + 1);
+		return true;
+	}
+	return false;
+}
+
+} // namespace quasel

@@ -1,0 +1,36 @@
+// Finding the module file "Quasel.atf": which directories, in which order,
+// and which candidate counts.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace quasel {
+
+inline constexpr const char kModuleFileName[] = "Quasel.atf";
+// The found path travels in a buffer of this many bytes, terminator included.
+inline constexpr std::size_t kMaxPath = 260;
+
+// Where the search looks, as the running process sees it.
+struct SearchEnvironment {
+	std::string programDir;            // directory of the running program
+	std::string currentDir;            // the current directory
+	std::vector<std::string> dataDirs; // the library's data directories
+	std::string pathVariable;          // the value of PATH
+};
+
+// The directories to search, in order: program, current, data, then PATH.
+// Relative PATH entries are taken against the current directory; an empty
+// entry means the current directory.
+std::vector<std::string> SearchDirectories(const SearchEnvironment &env);
+
+// Copies into `out` the full path of the first candidate in `dirs` named
+// `name` that is a regular file with read permission and whose path fits
+// kMaxPath. Returns false, with `out` empty, when there is none.
+bool FindInDirectories(const std::vector<std::string> &dirs, const char *name, char (&out)[kMaxPath]);
+
+// The search environment of this process (platform code).
+SearchEnvironment CurrentSearchEnvironment();
+
+} // namespace quasel
