@@ -13,11 +13,9 @@ namespace {
 
 using quasel::UserCommand;
 
-// ATF_LCDPuts copies the caller's string into a buffer of this size ...
+// ATF_LCDPuts copies the caller's string into a buffer of this size and
+// sends at most kPutsMaxLength bytes of it.
 constexpr std::size_t kPutsBufferSize = 260;
-// ... copying at most this many bytes (256 characters and a terminator) ...
-constexpr std::size_t kPutsCopyLimit = 257;
-// ... and sends at most this many.
 constexpr std::size_t kPutsMaxLength = 256;
 
 int32_t SendCommand(uint32_t handle, UserCommand code, uint32_t param)
@@ -90,13 +88,14 @@ QUASEL_API int32_t ATF_LCDPuts(uint32_t handle, const char *text)
 {
 	if (text == nullptr)
 		return ATF_LCD_ERR_PARAM;
+	// The copy reads no further than byte 256 of the caller's string and
+	// keeps the first 256 bytes at most, terminated; only those are sent.
 	char buffer[kPutsBufferSize];
-	// strncpy stops after the terminator and zero-fills the rest of the
-	// copied span; byte 256 is then forced to zero so at most 256 are sent.
-	std::strncpy(buffer, text, kPutsCopyLimit);
-	buffer[kPutsMaxLength] = '\0';
-	const auto length = static_cast<uint32_t>(std::strlen(buffer));
-	return BRT_ATFUserCommand(handle, quasel::ATF_LCDCMD_PUTS, length, 0, buffer, length);
+	const std::size_t length = strnlen(text, kPutsMaxLength);
+	std::memcpy(buffer, text, length);
+	buffer[length] = '\0';
+	const auto n = static_cast<uint32_t>(length);
+	return BRT_ATFUserCommand(handle, quasel::ATF_LCDCMD_PUTS, n, 0, buffer, n);
 }
 
 } // extern "C"
