@@ -1,0 +1,106 @@
+// Resources compiled into the program as plain data: dialog templates,
+// string tables and icons, registered by numeric id.
+//
+// A resource file defines its data and registers it with AFX_RESOURCE:
+//
+//   static const afxres::Dialog kMain{ .id = IDD_MAIN, ... };
+//   AFX_RESOURCE(kMain);
+//
+// Registration runs from static objects, so resource files must be compiled
+// into the executable itself (or an OBJECT library), not a static library
+// from which the linker could drop them. A later registration of the same
+// id replaces the earlier one.
+#ifndef AFX_RESOURCE_H
+#define AFX_RESOURCE_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "afx/types.h"
+
+namespace afxres {
+
+enum class ControlKind {
+    PushButton,       // PUSHBUTTON
+    DefPushButton,    // DEFPUSHBUTTON: the dialog's default button
+    Edit,             // EDITTEXT: single-line edit
+    Text,             // LTEXT: left-aligned static text
+    Icon,             // ICON: static icon (Control::icon)
+};
+
+// One control; position and size in dialog units. Texts are UTF-8.
+struct Control {
+    ControlKind kind;
+    int id;                    // IDC_STATIC (-1) for statics without id
+    const char* text;          // nullptr for edits and icons
+    int x, y, cx, cy;
+    DWORD style;               // WS_VISIBLE, WS_TABSTOP, WS_GROUP, WS_BORDER, ES_AUTOHSCROLL, SS_NOPREFIX, ...
+    UINT icon = 0;             // ControlKind::Icon: the icon resource id
+};
+
+// A dialog template; controls in template order (= tab order).
+struct Dialog {
+    UINT id;
+    int x, y, cx, cy;          // dialog units
+    DWORD style;               // WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT
+    DWORD exStyle;             // WS_EX_APPWINDOW
+    const char* caption;       // UTF-8
+    int pointSize;             // font, e.g. 9
+    const char* face;          // UTF-8, e.g. "ＭＳ Ｐゴシック"
+    std::vector<Control> controls;
+};
+
+// One image of an icon: either 16-colour pixel data or an embedded PNG/BMP.
+// pixels: width * height characters row by row, each a hex digit '0'-'F'
+// (index into palette) or '.' for transparent.
+struct IconImage {
+    int width;
+    int height;
+    std::array<std::uint32_t, 16> palette;   // 0xRRGGBB
+    const char* pixels;
+    const unsigned char* encoded = nullptr;  // alternatively: PNG/BMP bytes
+    std::size_t encodedSize = 0;
+};
+
+struct Icon {
+    UINT id;
+    std::vector<IconImage> images;           // e.g. 32 x 32 and 16 x 16
+};
+
+// One string of the string table (UTF-8; CString gets it as code page 932).
+struct String {
+    UINT id;
+    const char* text;
+};
+
+struct StringTable {
+    std::vector<String> strings;
+};
+
+void Register(const Dialog& dialog);
+void Register(const Icon& icon);
+void Register(const StringTable& table);
+void Register(const String& string);
+
+// Lookups; nullptr when the id is not registered.
+const Dialog* FindDialog(UINT id);
+const Icon* FindIcon(UINT id);
+const char* FindString(UINT id);             // UTF-8
+// Removes string id (tests use it to stand for a missing entry).
+void UnregisterString(UINT id);
+
+struct Registration {
+    template <class Resource>
+    explicit Registration(const Resource& resource) { Register(resource); }
+};
+
+}  // namespace afxres
+
+#define AFX_RESOURCE_CONCAT2(a, b) a##b
+#define AFX_RESOURCE_CONCAT(a, b) AFX_RESOURCE_CONCAT2(a, b)
+#define AFX_RESOURCE(object) \
+    static const ::afxres::Registration AFX_RESOURCE_CONCAT(afxResourceRegistration_, __LINE__){object}
+
+#endif

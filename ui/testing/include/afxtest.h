@@ -1,0 +1,140 @@
+// Test seam of the dialog class library: run dialogs headless, answer and
+// record message boxes without blocking, drive dialogs with keys and clicks,
+// fire timers, look at the system menu and at what was painted.
+// Link Ui::Testing. No toolkit types appear here.
+#ifndef AFXTEST_H
+#define AFXTEST_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "afx.h"
+
+namespace afxtest {
+
+// Virtual-key codes for Key().
+enum VirtualKey : UINT {
+    VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20, VK_LEFT = 0x25, VK_RIGHT = 0x27, VK_F4 = 0x73,
+    // 'A'..'Z' and '0'..'9' are their ASCII codes.
+};
+enum Modifier : UINT { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
+
+struct MessageBoxRecord {
+    std::string text;       // UTF-8
+    std::string caption;    // UTF-8
+    UINT type;              // the MB_ flags as shown (icon included)
+    UINT icon;              // type & MB_ICONMASK
+    std::vector<std::string> buttons;   // e.g. {"OK"}
+    std::string owner;      // caption (UTF-8) of the owner window, "" if none
+};
+
+struct MenuEntry {
+    std::string text;       // UTF-8, '&' kept
+    UINT_PTR id;            // 0 for a separator
+    bool separator;
+    bool enabled;
+};
+
+struct TimerInfo {
+    UINT_PTR id;
+    UINT interval;          // ms
+    bool precise;           // runs without coarse-timer slack
+};
+
+struct DrawnIcon {
+    int x, y;
+    HICON icon;
+};
+
+// One per test (or fixture): offscreen platform, toolkit application,
+// application title set, message boxes answered and recorded. Ends all of
+// that again when destroyed. Sockets start unless SetSocketInitFails(true).
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    const std::vector<MessageBoxRecord>& MessageBoxes() const;
+    void ClearMessageBoxes();
+    // Called with each message box as it comes up (e.g. to note the order
+    // of events); the box is answered with IDOK afterwards.
+    void OnMessageBox(std::function<void(const MessageBoxRecord&)> observer);
+
+    void SetSocketInitFails(bool fails);
+
+    // Icons drawn through CDC::DrawIcon since the last clear.
+    const std::vector<DrawnIcon>& DrawnIcons() const;
+    void ClearDrawnIcons();
+};
+
+// Drives one dialog while it runs modally.
+class Driver {
+public:
+    explicit Driver(CDialog& dialog) : m_dialog(dialog) {}
+    CDialog& Dialog() { return m_dialog; }
+
+    // A key press and release at the focused widget (or the open menu).
+    void Key(UINT vk, UINT modifiers = kNone);
+    // Types UTF-8 text into the focused widget, one character at a time.
+    void Type(const char* utf8);
+    // Pastes UTF-8 text into the focused widget through the clipboard.
+    void Paste(const char* utf8);
+    // Left click in the middle of control nID.
+    void Click(int nID);
+    // Right click on the dialog's background (opens the system menu).
+    void RightClickBackground();
+    // The title bar's close button.
+    void CloseButton();
+
+    int FocusId() const;            // id of the control with the focus; 0 if none
+    std::string Text(int nID) const;   // UTF-8 text of control nID
+    std::string SelectedText(int nID) const;
+    bool IsVisible() const;         // the dialog window is shown
+    // Control nID's geometry in pixels, relative to the client area.
+    CRect ControlRect(int nID) const;
+
+    std::vector<TimerInfo> Timers() const;
+    // Delivers one tick of running timer id (FALSE if it does not run).
+    bool FireTimer(UINT_PTR id);
+
+    // What the system menu shows when it opens.
+    std::vector<MenuEntry> SystemMenu() const;
+    bool SystemMenuOpen() const;
+    std::vector<MenuEntry> OpenMenuEntries() const;
+
+    // Lets queued events run (posted messages, menu commands).
+    void ProcessEvents();
+    // Renders the dialog to a PNG file.
+    bool Screenshot(const std::string& path) const;
+
+private:
+    CDialog& m_dialog;
+};
+
+// Runs dialog.DoModal(); once the dialog is shown, script runs inside the
+// modal loop. If the dialog still runs after the script, it is ended with
+// IDCANCEL (and *stillOpen set). Returns DoModal's result.
+INT_PTR RunModal(CDialog& dialog, const std::function<void(Driver&)>& script,
+                 bool* stillOpen = nullptr);
+
+// Replaces string id for the lifetime of the object (nullptr: removes it).
+class ScopedString {
+public:
+    ScopedString(UINT id, const char* utf8);
+    ~ScopedString();
+    ScopedString(const ScopedString&) = delete;
+    ScopedString& operator=(const ScopedString&) = delete;
+
+private:
+    UINT m_id;
+    std::string m_saved;
+    bool m_had;
+};
+
+}  // namespace afxtest
+
+#endif
