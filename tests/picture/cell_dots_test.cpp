@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CellDots, CursorUnderlineIsOredIntoACgramCharactersEighthRow) {
   LcdView view = blankView(16, 2);
   const GlyphRows arrow =
-      test::dotsFromPicture({"..#..", ".###.", "#.#.#", "..#..", "..#..", "..#..", "..#..", ".#.#."});
+      test::dotsFromRows("..#.. .###. #.#.# ..#.. ..#.. ..#.. ..#.. .#.#.");
   std::copy(arrow.begin(), arrow.end(), view.cgram.begin() + 5 * 8);
   putText(view, 0, {0x05, 0x0D});
   EXPECT_EQ(cellDots(view, {0, 0}), arrow);

@@ -1,22 +1,24 @@
-// Glyphs written as the ROM chart draws them: 8 strings of 5 dots, '#' lit.
+// Glyphs written as the ROM chart draws them: 8 rows of 5 dots, '#' lit.
 #pragma once
 
 #include "glyph.h"
 
-#include <initializer_list>
 #include <string_view>
 
 namespace lcdpicture::test {
 
-inline GlyphRows dotsFromPicture(std::initializer_list<std::string_view> picture) {
-  GlyphRows rows{};
+// One string of 8 rows separated by spaces: "..#.. .#.#. ...".
+inline GlyphRows dotsFromRows(std::string_view rows) {
+  GlyphRows glyph{};
   std::size_t row = 0;
-  for (std::string_view line : picture) {
-    std::uint8_t bits = 0;
-    for (char dot : line) bits = static_cast<std::uint8_t>((bits << 1) | (dot == '#' ? 1 : 0));
-    rows.at(row++) = bits;
+  for (char dot : rows) {
+    if (dot == ' ') {
+      ++row;
+      continue;
+    }
+    glyph.at(row) = static_cast<std::uint8_t>((glyph.at(row) << 1) | (dot == '#' ? 1 : 0));
   }
-  return rows;
+  return glyph;
 }
 
 } // namespace lcdpicture::test

@@ -9,7 +9,6 @@
 namespace lcdpicture {
 namespace {
 
-using test::dotsFromPicture;
 
 bool isBlank(const GlyphRows &rows) {
   for (auto row : rows)
@@ -24,7 +23,7 @@ bool isDescender(unsigned code) {
 struct ChartGlyph {
   unsigned code;
   const char *name;
-  GlyphRows rows;
+  const char *rows; // as drawn on the chart, top row first
 };
 
 void PrintTo(const ChartGlyph &glyph, std::ostream *out) { *out << glyph.name; }
@@ -32,33 +31,19 @@ void PrintTo(const ChartGlyph &glyph, std::ostream *out) { *out << glyph.name; }
 class RomChart : public testing::TestWithParam<ChartGlyph> {};
 
 TEST_P(RomChart, GlyphHasTheDotsOfTheChart) {
-  EXPECT_EQ(romGlyph(static_cast<std::uint8_t>(GetParam().code)), GetParam().rows);
+  EXPECT_EQ(romGlyph(static_cast<std::uint8_t>(GetParam().code)), test::dotsFromRows(GetParam().rows));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     A00, RomChart,
     testing::Values(
-        ChartGlyph{0x5C, "yen",
-                   dotsFromPicture({"#...#", ".#.#.", "#####", "..#..", "#####", "..#..", "..#..",
-                                    "....."})},
-        ChartGlyph{0xB1, "katakana_a",
-                   dotsFromPicture({"#####", "....#", "..#.#", "..##.", "..#..", "..#..", ".#...",
-                                    "....."})},
-        ChartGlyph{0x7E, "right_arrow",
-                   dotsFromPicture({".....", "..#..", "...#.", "#####", "...#.", "..#..", ".....",
-                                    "....."})},
-        ChartGlyph{0x7F, "left_arrow",
-                   dotsFromPicture({".....", "..#..", ".#...", "#####", ".#...", "..#..", ".....",
-                                    "....."})},
-        ChartGlyph{0xFC, "yen_kanji",
-                   dotsFromPicture({"#####", "#.#.#", "#.#.#", "#####", "#...#", "#...#", "#...#",
-                                    "....."})},
-        ChartGlyph{0x41, "latin_A",
-                   dotsFromPicture({".###.", "#...#", "#...#", "#...#", "#####", "#...#", "#...#",
-                                    "....."})},
-        ChartGlyph{0xE7, "descender_g",
-                   dotsFromPicture({".....", ".....", ".####", "#...#", "#...#", ".####", "....#",
-                                    ".###."})}),
+        ChartGlyph{0x5C, "yen", "#...# .#.#. ##### ..#.. ##### ..#.. ..#.. ....."},
+        ChartGlyph{0xB1, "katakana_a", "##### ....# ..#.# ..##. ..#.. ..#.. .#... ....."},
+        ChartGlyph{0x7E, "right_arrow", "..... ..#.. ...#. ##### ...#. ..#.. ..... ....."},
+        ChartGlyph{0x7F, "left_arrow", "..... ..#.. .#... ##### .#... ..#.. ..... ....."},
+        ChartGlyph{0xFC, "yen_kanji", "##### #.#.# #.#.# ##### #...# #...# #...# ....."},
+        ChartGlyph{0x41, "latin_A", ".###. #...# #...# #...# ##### #...# #...# ....."},
+        ChartGlyph{0xE7, "descender_g", "..... ..... .#### #...# #...# .#### ....# .###."}),
     [](const testing::TestParamInfo<ChartGlyph> &info) { return std::string(info.param.name); });
 
 TEST(RomA00, CodesWithoutAGlyphAreBlank) {
@@ -89,7 +74,7 @@ TEST(RomA00, EveryOtherCodeHasItsOwnSevenRowGlyph) {
 TEST(Cgram, CharacterComesFromItsEightBytesAndMirrorsAtCodePlusEight) {
   Cgram cgram{};
   const GlyphRows bell =
-      dotsFromPicture({"..#..", ".###.", ".###.", ".###.", "#####", ".....", "..#..", "#...#"});
+      test::dotsFromRows("..#.. .###. .###. .###. ##### ..... ..#.. #...#");
   for (std::size_t row = 0; row < 8; ++row)
     cgram[3 * 8 + row] = static_cast<std::uint8_t>(bell[row] | 0xE0); // bits 7..5 are not dots
 
