@@ -46,6 +46,7 @@ void Recorder::Reset()
 	queued_.clear();
 	results_.clear();
 	readBytes_.clear();
+	observer_ = nullptr;
 	openHandle_ = kDefaultHandle;
 	reportedCount_ = 1;
 	recording_ = true;
@@ -57,6 +58,7 @@ void Recorder::SetOpenHandle(uint32_t handle) { openHandle_ = handle; }
 void Recorder::QueueReadByte(uint8_t byte) { readBytes_.push_back(byte); }
 void Recorder::SetReportedCount(uint32_t count) { reportedCount_ = count; }
 void Recorder::SetRecording(bool on) { recording_ = on; }
+void Recorder::SetObserver(std::function<void(const Call &)> observer) { observer_ = std::move(observer); }
 
 std::vector<Call> Recorder::CallsOf(Op op) const
 {
@@ -77,9 +79,11 @@ std::vector<Op> Recorder::Ops() const
 
 int32_t Recorder::Record(Call call)
 {
-	if (!recording_ && queued_.empty() && results_.empty())
+	if (!recording_ && queued_.empty() && results_.empty() && !observer_)
 		return 0;
 	const Op op = call.op;
+	if (observer_)
+		observer_(call);
 	if (recording_)
 		calls_.push_back(std::move(call));
 	auto queued = queued_.find(op);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -53,6 +54,9 @@ public:
 	void SetReportedCount(uint32_t count);
 	// With recording off, calls only return their results (for benchmarks).
 	void SetRecording(bool on);
+	// Called with each call as it is made, before it returns (e.g. to look at
+	// the caller's state at that moment).
+	void SetObserver(std::function<void(const Call &)> observer);
 
 	const std::vector<Call> &Calls() const { return calls_; }
 	std::vector<Call> CallsOf(Op op) const;
@@ -73,6 +77,7 @@ private:
 	std::map<Op, std::deque<int32_t>> queued_;
 	std::map<Op, int32_t> results_;
 	std::deque<uint8_t> readBytes_;
+	std::function<void(const Call &)> observer_;
 	uint32_t openHandle_ = kDefaultHandle;
 	uint32_t reportedCount_ = 1;
 	bool recording_ = true;

@@ -1,0 +1,17 @@
+#include "lcd_style.h"
+
+namespace lcdpicture {
+
+LcdPalette paletteFor(Backlight backlight) {
+  switch (backlight) {
+  case Backlight::Blue:
+    return {qRgb(0x16, 0x18, 0x1c), qRgb(0x1c, 0x3f, 0xd0), qRgb(0xee, 0xf4, 0xff),
+            qRgb(0x26, 0x4b, 0xdc)};
+  case Backlight::YellowGreen:
+    break;
+  }
+  return {qRgb(0x1e, 0x1f, 0x1a), qRgb(0xa4, 0xc2, 0x32), qRgb(0x22, 0x30, 0x12),
+          qRgb(0x96, 0xb4, 0x2c)};
+}
+
+} // namespace lcdpicture
