@@ -1,0 +1,82 @@
+// The About entry of the system menu and the minimised window's icon.
+#include "dialog_fixture.h"
+#include "icon_position.h"
+
+namespace {
+
+TEST(IconPosition, CentredWithHalvesRoundedTowardZero)
+{
+	struct Case { int width, height, icon; int x, y; };
+	for (const Case &c : {Case{37, 36, 32, 3, 2}, Case{32, 32, 32, 0, 0}, Case{100, 51, 32, 34, 10},
+	                      Case{20, 10, 32, -5, -10}}) {
+		const CPoint origin = CenteredIconOrigin(CRect(0, 0, c.width, c.height), c.icon, c.icon);
+		EXPECT_EQ(origin.x, c.x) << c.width << "x" << c.height;
+		EXPECT_EQ(origin.y, c.y) << c.width << "x" << c.height;
+	}
+}
+
+TEST_F(DialogTest, SystemMenuEndsWithSeparatorAndTheAboutEntry)
+{
+	COrbelinDlg dlg;
+	Run(dlg, [&](afxtest::Driver &d) {
+		const auto menu = d.SystemMenu();
+		ASSERT_GE(menu.size(), 3u);
+		EXPECT_EQ(menu[menu.size() - 3].text, "閉じる");
+		EXPECT_TRUE(menu[menu.size() - 2].separator);
+		EXPECT_EQ(menu.back().text, "Orbelin のﾊﾞｰｼﾞｮﾝ情報(&A)...");
+		EXPECT_EQ(menu.back().id, static_cast<UINT_PTR>(IDM_ABOUTBOX));
+	});
+}
+
+TEST_F(DialogTest, EmptyAboutTextAddsNeitherSeparatorNorEntry)
+{
+	afxtest::ScopedString empty(IDS_ABOUTBOX, "");
+	COrbelinDlg dlg;
+	Run(dlg, [&](afxtest::Driver &d) {
+		const auto menu = d.SystemMenu();
+		ASSERT_FALSE(menu.empty());
+		EXPECT_EQ(menu.back().text, "閉じる");
+	});
+}
+
+TEST_F(DialogTest, WindowIconsAndDragIconAreTheProgramIcon)
+{
+	COrbelinDlg dlg;
+	ASSERT_NE(dlg.m_hIcon, nullptr);
+	Run(dlg, [&](afxtest::Driver &) {
+		EXPECT_EQ(dlg.GetIcon(TRUE), dlg.m_hIcon);
+		EXPECT_EQ(dlg.GetIcon(FALSE), dlg.m_hIcon);
+		EXPECT_EQ(reinterpret_cast<HICON>(dlg.SendMessage(WM_QUERYDRAGICON)), dlg.m_hIcon);
+	});
+}
+
+TEST_F(DialogTest, MinimisedWindowDrawsTheIconCentred)
+{
+	COrbelinDlg dlg;
+	Run(dlg, [&](afxtest::Driver &d) {
+		dlg.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+		d.ProcessEvents();
+		ASSERT_TRUE(dlg.IsIconic());
+		session.ClearDrawnIcons();
+		dlg.SendMessage(WM_PAINT);
+		ASSERT_EQ(session.DrawnIcons().size(), 1u);
+		CRect client;
+		dlg.GetClientRect(&client);
+		const CPoint expected = CenteredIconOrigin(client, 32, 32);
+		EXPECT_EQ(session.DrawnIcons()[0].x, expected.x);
+		EXPECT_EQ(session.DrawnIcons()[0].y, expected.y);
+		EXPECT_EQ(session.DrawnIcons()[0].icon, dlg.m_hIcon);
+	});
+}
+
+TEST_F(DialogTest, NotMinimisedPaintDrawsNoIcon)
+{
+	COrbelinDlg dlg;
+	Run(dlg, [&](afxtest::Driver &) {
+		session.ClearDrawnIcons();
+		dlg.SendMessage(WM_PAINT);
+		EXPECT_TRUE(session.DrawnIcons().empty());
+	});
+}
+
+} // namespace
