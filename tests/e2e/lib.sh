@@ -1,0 +1,76 @@
+# Helpers for the end-to-end tests: a private X server, a private virtual
+# board, the real Orbelin, xdotool to drive it and screenshots to look at.
+# Every process a test starts is ended when the test exits.
+set -euo pipefail
+
+: "${BIN_DIR:?BIN_DIR: the folder with Orbelin, vboard and Quasel.atf}"
+: "${ARTIFACT_DIR:?ARTIFACT_DIR: where screenshots go}"
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/orbelin-e2e.XXXXXX")
+chmod 700 "$WORK"
+export VBOARD_DIR="$WORK/vboard"
+mkdir -m 700 "$VBOARD_DIR"
+export TZ=UTC LANG=C.UTF-8 LC_ALL=
+mkdir -p "$ARTIFACT_DIR"
+PIDS=()
+
+cleanup() {
+  local pid
+  for pid in "${PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+  sleep 0.2
+  for pid in "${PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+note() { echo "-- $*"; }
+
+# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
+wait_for() {
+  local deadline=$(( $(date +%s%N) + ${1%.*} * 1000000000 )); shift
+  until "$@" >/dev/null 2>&1; do
+    (( $(date +%s%N) < deadline )) || return 1
+    sleep 0.05
+  done
+}
+
+start_x() {
+  local displayfile="$WORK/display"
+  Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp 9>"$displayfile" >"$WORK/xvfb.log" 2>&1 &
+  PIDS+=($!)
+  wait_for 10 test -s "$displayfile" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$displayfile")"
+  wait_for 10 xdpyinfo || fail "X server $DISPLAY does not answer"
+}
+
+start_board() {
+  "$BIN_DIR/vboard" --board 0 "$@" >"$WORK/vboard.log" 2>&1 &
+  VBOARD_PID=$!
+  PIDS+=($VBOARD_PID)
+  wait_for 10 "$BIN_DIR/vboard" show --board 0 || fail "vboard did not come up"
+}
+
+# lcd_line N: line N (1-based) of the display, as vboard shows it.
+lcd_line() { "$BIN_DIR/vboard" show --board 0 | sed -n "$1p"; }
+lcd_json() { "$BIN_DIR/vboard" show --board 0 --json; }
+
+# start_orbelin [PREFIX...]: runs Orbelin (optionally under a wrapper such as faketime).
+start_orbelin() {
+  "$@" "$ORBELIN" >"$WORK/orbelin.log" 2>&1 &
+  ORBELIN_PID=$!
+  PIDS+=($ORBELIN_PID)
+}
+ORBELIN="$BIN_DIR/Orbelin"
+
+# window_named TITLE: id of the visible window with exactly that title.
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
+visible_window_count() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
+
+shot() { import -window root "$ARTIFACT_DIR/$1.png"; note "screenshot $ARTIFACT_DIR/$1.png"; }
+
+focus() { xdotool windowfocus --sync "$1"; }
+keys() { xdotool key --delay 40 "$@"; }
+type_text() { xdotool type --delay 40 "$1"; }
+
+orbelin_running() { kill -0 "$ORBELIN_PID" 2>/dev/null; }
