@@ -121,6 +121,11 @@ private:
 INT_PTR RunModal(CDialog& dialog, const std::function<void(Driver&)>& script,
                  bool* stillOpen = nullptr);
 
+// Runs script once the next dialog built on template idTemplate is shown
+// modally (e.g. an About box opened from a handler), inside its modal loop;
+// a dialog still open afterwards is ended with IDCANCEL.
+void WhenShown(UINT idTemplate, std::function<void(Driver&)> script);
+
 // Replaces string id for the lifetime of the object (nullptr: removes it).
 class ScopedString {
 public:

@@ -1,0 +1,47 @@
+// Points where the library's platform services can be replaced: the test
+// seam answers message boxes, watches icon drawing and fails the socket start.
+#ifndef UI_CORE_HOOKS_H
+#define UI_CORE_HOOKS_H
+
+#include <functional>
+#include <string>
+
+#include "afx/types.h"
+
+class CWnd;
+class CDialog;
+
+namespace afx_detail {
+
+struct MessageBoxRequest {
+    std::string text;      // UTF-8
+    std::string caption;   // UTF-8
+    UINT type;             // MB_ flags, icon included
+    CWnd* owner;           // nullptr: no owner window
+};
+
+// Shows a message box and returns the button chosen (IDOK).
+using MessageBoxPresenter = std::function<int(const MessageBoxRequest&)>;
+// Replaces the toolkit's message box (empty: back to the toolkit's).
+void SetMessageBoxPresenter(MessageBoxPresenter presenter);
+int PresentMessageBox(const MessageBoxRequest& request);
+// The toolkit's modal message box.
+int ShowToolkitMessageBox(const MessageBoxRequest& request);
+
+// Told of every icon drawn through a device context.
+using DrawIconObserver = std::function<void(int x, int y, HICON icon)>;
+void SetDrawIconObserver(DrawIconObserver observer);
+void NotifyDrawIcon(int x, int y, HICON icon);
+
+// Told of every dialog once it is shown and its modal loop runs.
+using ModalObserver = std::function<void(CDialog& dialog)>;
+void SetModalObserver(ModalObserver observer);
+bool HasModalObserver();
+void NotifyModalShown(CDialog& dialog);
+
+void SetSocketInitFails(bool fails);
+bool SocketInitFails();
+
+}  // namespace afx_detail
+
+#endif

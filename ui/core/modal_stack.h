@@ -1,0 +1,17 @@
+// The dialogs running modally right now, innermost last; message boxes are
+// owned by the innermost visible one.
+#ifndef UI_CORE_MODAL_STACK_H
+#define UI_CORE_MODAL_STACK_H
+
+class CWnd;
+
+namespace afx_detail {
+
+void PushModal(CWnd* wnd);
+void PopModal(CWnd* wnd);
+// The window a new message box or dialog belongs to, or nullptr.
+CWnd* ActiveOwnerWindow();
+
+}  // namespace afx_detail
+
+#endif

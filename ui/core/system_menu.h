@@ -1,0 +1,28 @@
+// The window's system menu: the platform's standard entries, then the
+// program's own, and which of them can be chosen in the window's state.
+#ifndef UI_CORE_SYSTEM_MENU_H
+#define UI_CORE_SYSTEM_MENU_H
+
+#include <string>
+#include <vector>
+
+#include "afx/menu.h"
+#include "afx/types.h"
+
+namespace afx_detail {
+
+struct SystemMenuEntry {
+    std::string text;   // UTF-8; '&' marks the access key, '\t' precedes the shortcut
+    UINT_PTR id;        // 0 for a separator
+    bool separator;
+    bool enabled;
+};
+
+// Resets menu to the standard entries.
+void ResetSystemMenu(CMenu& menu);
+// The entries as the menu shows them for a window with style in that state.
+std::vector<SystemMenuEntry> SystemMenuEntries(const CMenu& menu, DWORD style, bool minimized);
+
+}  // namespace afx_detail
+
+#endif

@@ -1,0 +1,85 @@
+// The toolkit side of one window: a dialog's top-level widget with its
+// controls, or one control; its timers, painting state and system menu.
+#ifndef UI_QT_WINDOW_H
+#define UI_QT_WINDOW_H
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "afx/resource.h"
+#include "afx/wnd.h"
+
+class QEventLoop;
+class QMenu;
+class QPainter;
+class QTimer;
+
+namespace afx_detail {
+
+class ByteLimitValidator;
+
+enum class WindowKind { Dialog, PushButton, Edit, Text, Icon };
+
+class Window {
+public:
+    Window(CWnd& wnd, QWidget* widget, WindowKind kind, int id, DWORD style, Window* parent);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The window behind a widget (a control, or a dialog), or nullptr.
+    static Window* OfWidget(const QWidget* widget);
+    static Window* Of(const CWnd* wnd);
+
+    CWnd& wnd;
+    QWidget* const widget;
+    const WindowKind kind;
+    const int id;
+    const DWORD style;
+    Window* const parent;
+    // Queued calls and signal connections live on this object, so they end
+    // with the window.
+    QObject context;
+
+    // Dialog only.
+    std::vector<std::unique_ptr<CWnd>> controls;   // template order
+    std::map<UINT_PTR, std::unique_ptr<QTimer>> timers;
+    QEventLoop* modalLoop = nullptr;
+    QPointer<QWidget> pendingFocus;
+    QPointer<QMenu> openMenu;
+    QPainter* painter = nullptr;                   // set while handling a paint event
+    UINT defaultId = IDOK;
+    int eventDepth = 0;                            // inside one of the widget's events
+
+    // Edit only.
+    ByteLimitValidator* validator = nullptr;
+    // Static text only: the text as given (code page 932).
+    std::string text;
+
+    CWnd* FindControl(int nID) const;
+    // Opens the system menu at a global position.
+    void OpenSystemMenu(const QPoint& globalPos);
+    // Runs the dialog's system command (the default handling of WM_SYSCOMMAND).
+    void SystemCommand(UINT command, LPARAM lParam);
+    void PostToWindow(UINT message, WPARAM wParam, LPARAM lParam);
+    // Enter pressed: the focused push button, else the default button.
+    void PressEnter(QWidget* target);
+    void ApplyPendingFocus();
+
+    // Builds dialog's window from its template, hidden; controls in template order.
+    static void CreateDialog(CWnd& dialog, const afxres::Dialog& tpl, CWnd* owner);
+    // Removes the window and its controls (after WM_DESTROY was sent).
+    static void Destroy(CWnd& wnd);
+
+private:
+    static void Attach(CWnd& wnd, Window* window);
+};
+
+}  // namespace afx_detail
+
+#endif

@@ -1,0 +1,239 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "afxtest.h"
+#include "core/system_menu.h"
+#include "qt/window.h"
+#include "testing/modal_scripts.h"
+
+namespace afx_detail {
+
+// The test seam's view of library state that programs do not see.
+struct Access {
+    static bool Ended(const CDialog& dialog) { return dialog.m_bEnded; }
+};
+
+}  // namespace afx_detail
+
+namespace afxtest {
+namespace {
+
+using afx_detail::Window;
+
+bool DialogEnded(const CDialog& dialog) { return afx_detail::Access::Ended(dialog); }
+
+struct PendingScript {
+    CDialog* dialog;       // this dialog, or any built on idTemplate
+    UINT idTemplate;
+    std::function<void(Driver&)> script;
+    bool* stillOpen;
+};
+
+std::vector<PendingScript>& Pending() {
+    static std::vector<PendingScript> pending;
+    return pending;
+}
+
+Window& WindowOf(const CDialog& dialog) {
+    Window* window = Window::Of(&dialog);
+    if (!window) throw std::logic_error("the dialog has no window");
+    return *window;
+}
+
+// Where a key goes: an open menu first, then the focused control.
+QWidget* KeyTarget(const CDialog& dialog) {
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+    QWidget* top = WindowOf(dialog).widget;
+    QWidget* focus = top->focusWidget();
+    return focus ? focus : top;
+}
+
+Qt::KeyboardModifiers ToQt(UINT modifiers) {
+    Qt::KeyboardModifiers qt;
+    if (modifiers & kShift) qt |= Qt::ShiftModifier;
+    if (modifiers & kCtrl) qt |= Qt::ControlModifier;
+    if (modifiers & kAlt) qt |= Qt::AltModifier;
+    return qt;
+}
+
+Qt::Key ToQtKey(UINT vk) {
+    switch (vk) {
+    case VK_BACK: return Qt::Key_Backspace;
+    case VK_TAB: return Qt::Key_Tab;
+    case VK_RETURN: return Qt::Key_Return;
+    case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_SPACE: return Qt::Key_Space;
+    case VK_LEFT: return Qt::Key_Left;
+    case VK_RIGHT: return Qt::Key_Right;
+    case VK_F4: return Qt::Key_F4;
+    default: return static_cast<Qt::Key>(vk);   // 'A'..'Z', '0'..'9'
+    }
+}
+
+std::vector<MenuEntry> ToEntries(const std::vector<afx_detail::SystemMenuEntry>& entries) {
+    std::vector<MenuEntry> result;
+    for (const auto& e : entries) result.push_back({e.text, e.id, e.separator, e.enabled});
+    return result;
+}
+
+}  // namespace
+
+void Driver::Key(UINT vk, UINT modifiers) {
+    QWidget* target = KeyTarget(m_dialog);
+    const Qt::Key key = ToQtKey(vk);
+    if (key == Qt::Key_Tab && (modifiers & kShift)) QTest::keyClick(target, Qt::Key_Backtab, ToQt(modifiers));
+    else QTest::keyClick(target, key, ToQt(modifiers));
+}
+
+void Driver::Type(const char* utf8) {
+    const QString text = QString::fromUtf8(utf8);
+    for (int i = 0; i < text.size(); ++i) {
+        const int length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString ch = text.mid(i, length);
+        i += length - 1;
+        const char16_t c = ch.at(0).unicode();
+        const int key = c < 0x80 ? static_cast<int>(QChar(c).toUpper().unicode()) : static_cast<int>(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, ch);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, ch);
+        QWidget* target = KeyTarget(m_dialog);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+void Driver::Paste(const char* utf8) {
+    QApplication::clipboard()->setText(QString::fromUtf8(utf8));
+    QTest::keyClick(KeyTarget(m_dialog), Qt::Key_V, Qt::ControlModifier);
+}
+
+void Driver::Click(int nID) {
+    CWnd* control = m_dialog.GetDlgItem(nID);
+    if (!control) throw std::invalid_argument("no control with that id");
+    QTest::mouseClick(Window::Of(control)->widget, Qt::LeftButton);
+}
+
+void Driver::RightClickBackground() {
+    QWidget* top = WindowOf(m_dialog).widget;
+    const QPoint pos(1, 1);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, top->mapToGlobal(pos));
+    QApplication::sendEvent(top, &event);
+}
+
+void Driver::CloseButton() { WindowOf(m_dialog).widget->close(); }
+
+int Driver::FocusId() const {
+    const Window* focused = Window::OfWidget(WindowOf(m_dialog).widget->focusWidget());
+    return focused && focused->kind != afx_detail::WindowKind::Dialog ? focused->id : 0;
+}
+
+std::string Driver::Text(int nID) const {
+    CWnd* control = m_dialog.GetDlgItem(nID);
+    if (!control) return "";
+    CString text;
+    control->GetWindowText(text);
+    return text.ToUtf8();
+}
+
+std::string Driver::SelectedText(int nID) const {
+    CWnd* control = m_dialog.GetDlgItem(nID);
+    auto* edit = control ? qobject_cast<QLineEdit*>(Window::Of(control)->widget) : nullptr;
+    return edit ? edit->selectedText().toStdString() : "";
+}
+
+bool Driver::IsVisible() const { return Window::Of(&m_dialog) && WindowOf(m_dialog).widget->isVisible(); }
+
+CRect Driver::ControlRect(int nID) const {
+    CWnd* control = m_dialog.GetDlgItem(nID);
+    if (!control) return CRect();
+    const QRect r = Window::Of(control)->widget->geometry();
+    return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+}
+
+std::vector<TimerInfo> Driver::Timers() const {
+    std::vector<TimerInfo> timers;
+    for (const auto& [id, timer] : WindowOf(m_dialog).timers) {
+        timers.push_back({id, static_cast<UINT>(timer->interval()), timer->timerType() == Qt::PreciseTimer});
+    }
+    return timers;
+}
+
+bool Driver::FireTimer(UINT_PTR id) {
+    const auto& timers = WindowOf(m_dialog).timers;
+    if (timers.find(id) == timers.end()) return false;
+    m_dialog.SendMessage(WM_TIMER, id);
+    return true;
+}
+
+std::vector<MenuEntry> Driver::SystemMenu() const {
+    CMenu* menu = m_dialog.GetSystemMenu(FALSE);
+    if (!menu) return {};
+    const Window& window = WindowOf(m_dialog);
+    return ToEntries(afx_detail::SystemMenuEntries(*menu, window.style, window.widget->isMinimized()));
+}
+
+bool Driver::SystemMenuOpen() const {
+    const Window* window = Window::Of(&m_dialog);
+    return window && window->openMenu && window->openMenu->isVisible();
+}
+
+std::vector<MenuEntry> Driver::OpenMenuEntries() const {
+    std::vector<MenuEntry> entries;
+    if (!SystemMenuOpen()) return entries;
+    for (QAction* action : WindowOf(m_dialog).openMenu->actions()) {
+        entries.push_back({action->text().toStdString(), 0, action->isSeparator(), action->isEnabled()});
+    }
+    return entries;
+}
+
+void Driver::ProcessEvents() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool Driver::Screenshot(const std::string& path) const {
+    return WindowOf(m_dialog).widget->grab().save(QString::fromStdString(path), "PNG");
+}
+
+void RunModalScript(CDialog& dialog) {
+    auto& pending = Pending();
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        if (it->dialog ? it->dialog != &dialog : it->idTemplate != dialog.m_nIDTemplate) continue;
+        const PendingScript script = *it;
+        pending.erase(it);
+        Driver driver(dialog);
+        script.script(driver);
+        driver.ProcessEvents();
+        const bool open = Window::Of(&dialog) && WindowOf(dialog).modalLoop && !DialogEnded(dialog);
+        if (script.stillOpen) *script.stillOpen = open;
+        if (open) dialog.EndDialog(IDCANCEL);
+        return;
+    }
+}
+
+void ClearModalScripts() { Pending().clear(); }
+
+INT_PTR RunModal(CDialog& dialog, const std::function<void(Driver&)>& script, bool* stillOpen) {
+    if (stillOpen) *stillOpen = false;
+    Pending().push_back({&dialog, 0, script, stillOpen});
+    const INT_PTR result = dialog.DoModal();
+    // A dialog that ended before it was shown leaves its script unused.
+    auto& pending = Pending();
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        if (it->dialog == &dialog) {
+            pending.erase(it);
+            break;
+        }
+    }
+    return result;
+}
+
+void WhenShown(UINT idTemplate, std::function<void(Driver&)> script) {
+    Pending().push_back({nullptr, idTemplate, std::move(script), nullptr});
+}
+
+}  // namespace afxtest

@@ -1,0 +1,77 @@
+#include <QApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "afxtest.h"
+#include "core/hooks.h"
+#include "testing/modal_scripts.h"
+
+namespace afxtest {
+namespace {
+
+struct Records {
+    std::vector<MessageBoxRecord> boxes;
+    std::vector<DrawnIcon> icons;
+    std::function<void(const MessageBoxRecord&)> observer;
+};
+
+Records& TheRecords() {
+    static Records records;
+    return records;
+}
+
+// One toolkit application for the whole test program, on the offscreen
+// platform unless the environment names another.
+void EnsureApplication() {
+    if (QApplication::instance()) return;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "afxtest";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+    AfxWinInit(argc, argv);
+}
+
+std::string OwnerCaption(CWnd* owner) {
+    if (!owner) return "";
+    CString caption;
+    owner->GetWindowText(caption);
+    return caption.ToUtf8();
+}
+
+}  // namespace
+
+Session::Session() {
+    EnsureApplication();
+    AfxWinInit(0, nullptr);
+    afx_detail::SetMessageBoxPresenter([](const afx_detail::MessageBoxRequest& request) {
+        MessageBoxRecord record{request.text, request.caption, request.type, request.type & MB_ICONMASK,
+                                {"OK"}, OwnerCaption(request.owner)};
+        Records& records = TheRecords();
+        records.boxes.push_back(record);
+        if (records.observer) records.observer(record);
+        return IDOK;
+    });
+    afx_detail::SetDrawIconObserver([](int x, int y, HICON icon) { TheRecords().icons.push_back({x, y, icon}); });
+    afx_detail::SetModalObserver(RunModalScript);
+}
+
+Session::~Session() {
+    afx_detail::SetMessageBoxPresenter({});
+    afx_detail::SetDrawIconObserver({});
+    afx_detail::SetModalObserver({});
+    afx_detail::SetSocketInitFails(false);
+    ClearModalScripts();
+    TheRecords() = Records{};
+}
+
+const std::vector<MessageBoxRecord>& Session::MessageBoxes() const { return TheRecords().boxes; }
+void Session::ClearMessageBoxes() { TheRecords().boxes.clear(); }
+void Session::OnMessageBox(std::function<void(const MessageBoxRecord&)> observer) {
+    TheRecords().observer = std::move(observer);
+}
+void Session::SetSocketInitFails(bool fails) { afx_detail::SetSocketInitFails(fails); }
+const std::vector<DrawnIcon>& Session::DrawnIcons() const { return TheRecords().icons; }
+void Session::ClearDrawnIcons() { TheRecords().icons.clear(); }
+
+}  // namespace afxtest
