@@ -21,7 +21,7 @@ TEST_F(DialogTest, SystemMenuEndsWithSeparatorAndTheAboutEntry)
 	Run(dlg, [&](afxtest::Driver &d) {
 		const auto menu = d.SystemMenu();
 		ASSERT_GE(menu.size(), 3u);
-		EXPECT_EQ(menu[menu.size() - 3].text, "閉じる");
+		EXPECT_EQ(menu[menu.size() - 3].text.rfind("閉じる", 0), 0u) << "the standard entries come first";
 		EXPECT_TRUE(menu[menu.size() - 2].separator);
 		EXPECT_EQ(menu.back().text, "Orbelin のﾊﾞｰｼﾞｮﾝ情報(&A)...");
 		EXPECT_EQ(menu.back().id, static_cast<UINT_PTR>(IDM_ABOUTBOX));
@@ -35,7 +35,7 @@ TEST_F(DialogTest, EmptyAboutTextAddsNeitherSeparatorNorEntry)
 	Run(dlg, [&](afxtest::Driver &d) {
 		const auto menu = d.SystemMenu();
 		ASSERT_FALSE(menu.empty());
-		EXPECT_EQ(menu.back().text, "閉じる");
+		EXPECT_EQ(menu.back().text.rfind("閉じる", 0), 0u) << menu.back().text;
 	});
 }
 

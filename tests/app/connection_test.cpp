@@ -1,6 +1,7 @@
 // The board connection: what the dialog does with the board while it
 // initialises, in each of its states, and when it ends.
 #include "dialog_fixture.h"
+#include "brantor.h"
 #include "orbelin_app.h"
 
 namespace {

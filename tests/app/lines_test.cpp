@@ -66,6 +66,8 @@ struct DisplayCase {
 	std::string sent;  // code-page bytes that must reach the board
 };
 
+void PrintTo(const DisplayCase &c, std::ostream *os) { *os << c.name; }
+
 class DisplayTest : public LinesTest, public ::testing::WithParamInterface<DisplayCase> {};
 
 TEST_P(DisplayTest, SetsLine2ThenSendsTheTextBytes)
@@ -78,6 +80,7 @@ TEST_P(DisplayTest, SetsLine2ThenSendsTheTextBytes)
 		d.Click(IDC_DISPLAY);
 		d.ProcessEvents();
 		const auto written = Since();
+		EXPECT_TRUE(session.MessageBoxes().empty());
 		ASSERT_EQ(written.size(), 2u);
 		EXPECT_TRUE(IsUserCommand(written[0], 4, 0xC0)) << written[0];
 		EXPECT_EQ(written[1].code, 7u);
@@ -105,8 +108,8 @@ TEST_F(LinesTest, ShorterTextIsSentAsItIsWithoutPadding)
 		d.Key(afxtest::VK_TAB);
 		d.Type("HELLO WORLD");
 		d.Click(IDC_DISPLAY);
-		for (int i = 0; i < 11; ++i)
-			d.Key(afxtest::VK_BACK);
+		dlg.GetDlgItem(IDC_TEXT)->SetFocus();
+		d.Key('A', afxtest::kCtrl);
 		d.Type("ABC");
 		Mark();
 		d.Click(IDC_DISPLAY);
