@@ -156,7 +156,7 @@ void Controller::CursorOrDisplayShift(uint8_t byte)
 	const bool right = byte & 0x04;
 	if (displayShift) {
 		// Shifting left moves the window one address on; AC stays.
-		state_.displayShift = static_cast<uint8_t>((state_.displayShift + (right ? kDdramSize - 1 : 1)) % kDdramSize);
+		ShiftDisplay(!right);
 		return;
 	}
 	StepAddressCounter(right);
@@ -174,6 +174,7 @@ void Controller::FunctionSet(uint8_t byte)
 	state_.eightBitBus = eightBit;
 	state_.twoLines = byte & 0x08;
 	state_.font5x10 = byte & 0x04;
+	state_.displayShift = static_cast<uint8_t>(state_.displayShift % LineLength());
 	if (!state_.acSelectsCgram)
 		state_.addressCounter = NormalizeDdramAddress(state_.addressCounter, state_.twoLines);
 }
@@ -198,7 +199,7 @@ void Controller::WriteData(uint8_t byte, Instant now)
 	state_.dataRegister = byte; // the written byte stays in DR
 	StepAddressCounter(state_.increment);
 	if (!state_.acSelectsCgram && state_.entryShift)
-		state_.displayShift = static_cast<uint8_t>((state_.displayShift + (state_.increment ? 1 : kDdramSize - 1)) % kDdramSize);
+		ShiftDisplay(state_.increment);
 	StartBusy(now, kDataTime);
 }
 
@@ -219,6 +220,19 @@ void Controller::StepAddressCounter(bool up)
 		state_.addressCounter = static_cast<uint8_t>((state_.addressCounter + (up ? 1 : kCgramSize - 1)) % kCgramSize);
 	else
 		state_.addressCounter = NextDdramAddress(state_.addressCounter, state_.twoLines, up);
+}
+
+// Each line rotates within its own length: 40 cells per line with two
+// lines, all 80 with one.
+void Controller::ShiftDisplay(bool left)
+{
+	const unsigned length = LineLength();
+	state_.displayShift = static_cast<uint8_t>((state_.displayShift + (left ? 1 : length - 1)) % length);
+}
+
+unsigned Controller::LineLength() const
+{
+	return state_.twoLines ? 40 : kDdramSize;
 }
 
 void Controller::LoadDataRegister()

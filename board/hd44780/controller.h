@@ -69,6 +69,8 @@ private:
 	void SetDdramAddress(uint8_t address);
 
 	void StepAddressCounter(bool up);
+	void ShiftDisplay(bool left);
+	unsigned LineLength() const;
 	void LoadDataRegister();
 	uint8_t &RamAtAddressCounter();
 	void StartBusy(Instant now, Duration nominal);

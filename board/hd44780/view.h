@@ -32,7 +32,7 @@ struct View {
 	uint8_t addressCounter = 0;  // AC, 7 bits
 	bool acSelectsCgram = false; // the last address instruction chose CGRAM
 	uint8_t dataRegister = 0;    // DR, what the next data read returns
-	uint8_t displayShift = 0;    // positions the display is shifted left, 0..79
+	uint8_t displayShift = 0;    // positions shifted left: 0..39 with two lines, 0..79 with one
 	bool displayOn = false;      // D
 	bool cursorOn = false;       // C: underline cursor on row 8
 	bool blinkOn = false;        // B: cursor cell alternates with all dots on
