@@ -1,5 +1,8 @@
 #include "board_link.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "brantor.h"
 #include "os/socket_dir.h"
 
@@ -43,19 +46,40 @@ int32_t BoardLink::Transact(const wire::Request &request, wire::Reply &reply)
 	if (auto status = board_os::SendAll(fd_, frame.data(), frame.size(), deadline); status != board_os::IoStatus::Ok)
 		return Fail(CodeFor(status));
 
-	uint8_t prefix[wire::kLengthSize];
-	if (auto status = board_os::ReceiveExact(fd_, prefix, sizeof prefix, deadline); status != board_os::IoStatus::Ok)
-		return Fail(CodeFor(status));
-	const auto length = wire::PayloadLength(prefix);
-	if (!length)
-		return Fail(BRT_ERROR_IO);
-	std::vector<uint8_t> payload(*length);
-	if (auto status = board_os::ReceiveExact(fd_, payload.data(), payload.size(), deadline); status != board_os::IoStatus::Ok)
-		return Fail(CodeFor(status));
+	std::vector<uint8_t> payload;
+	if (const int32_t received = ReceiveReply(deadline, payload); received != BRT_SUCCESS)
+		return Fail(received);
 	auto decoded = wire::DecodeReply(payload);
 	if (!decoded)
 		return Fail(BRT_ERROR_IO);
 	reply = std::move(*decoded);
+	return BRT_SUCCESS;
+}
+
+// Replies come one per request, so whatever arrives belongs to this one;
+// a small reply usually comes in a single receive.
+int32_t BoardLink::ReceiveReply(board_os::Deadline deadline, std::vector<uint8_t> &payload)
+{
+	std::vector<uint8_t> frame(wire::kLengthSize + 64);
+	std::size_t filled = 0;
+	std::optional<std::size_t> length;
+	while (!length || filled < wire::kLengthSize + *length) {
+		std::size_t received = 0;
+		const auto status = board_os::ReceiveAvailable(fd_, frame.data() + filled, frame.size() - filled, deadline, received);
+		if (status != board_os::IoStatus::Ok)
+			return CodeFor(status);
+		filled += received;
+		if (!length && filled >= wire::kLengthSize) {
+			uint8_t prefix[wire::kLengthSize] = {frame[0], frame[1], frame[2], frame[3]};
+			length = wire::PayloadLength(prefix);
+			if (!length)
+				return BRT_ERROR_IO;
+			frame.resize(std::max(frame.size(), wire::kLengthSize + *length));
+		}
+		if (length && filled > wire::kLengthSize + *length)
+			return BRT_ERROR_IO; // more than one reply: the board is confused
+	}
+	payload.assign(frame.begin() + wire::kLengthSize, frame.begin() + static_cast<std::ptrdiff_t>(filled));
 	return BRT_SUCCESS;
 }
 

@@ -28,6 +28,7 @@ public:
 
 private:
 	explicit BoardLink(board_os::Fd fd) : fd_(std::move(fd)) {}
+	int32_t ReceiveReply(board_os::Deadline deadline, std::vector<uint8_t> &payload);
 	int32_t Fail(int32_t code);
 
 	board_os::Fd fd_;

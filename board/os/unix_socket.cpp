@@ -175,6 +175,24 @@ IoStatus ReceiveExact(const Fd &fd, void *data, std::size_t size, Deadline deadl
 	return IoStatus::Ok;
 }
 
+IoStatus ReceiveAvailable(const Fd &fd, void *data, std::size_t size, Deadline deadline, std::size_t &received)
+{
+	for (;;) {
+		bool timedOut = false;
+		if (!WaitFor(fd, POLLIN, deadline, timedOut))
+			return timedOut ? IoStatus::Timeout : IoStatus::Error;
+		const long n = ReceiveSome(fd, data, size);
+		if (n > 0) {
+			received = static_cast<std::size_t>(n);
+			return IoStatus::Ok;
+		}
+		if (n == 0)
+			return IoStatus::Closed;
+		if (n == -2)
+			return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
+	}
+}
+
 long ReceiveSome(const Fd &fd, void *data, std::size_t size)
 {
 	for (;;) {

@@ -49,6 +49,9 @@ bool PeerIsSameUser(const Fd &fd);
 
 // Sends all `size` bytes or gives up at `deadline`.
 IoStatus SendAll(const Fd &fd, const void *data, std::size_t size, Deadline deadline);
+// Waits until something arrives (or `deadline`), then receives what is
+// there, up to `size` bytes; `received` gets the count.
+IoStatus ReceiveAvailable(const Fd &fd, void *data, std::size_t size, Deadline deadline, std::size_t &received);
 // Receives exactly `size` bytes or gives up at `deadline`.
 IoStatus ReceiveExact(const Fd &fd, void *data, std::size_t size, Deadline deadline);
 

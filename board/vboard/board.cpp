@@ -46,39 +46,36 @@ Board::Board(uint32_t number, hd44780::Geometry geometry, BusClock &clock)
 
 wire::Reply Board::Handle(const wire::Request &request)
 {
+	wire::Reply reply;
 	switch (request.op) {
-	case wire::Op::Initialize: {
-		const int32_t result = Initialize();
-		Trace("initialize", result);
-		return {result, {}};
+	case wire::Op::Initialize: reply.result = Initialize(); break;
+	case wire::Op::Download: reply.result = Download(request.data); break;
+	case wire::Op::SetCommand: reply.result = SetCommand(request.a); break;
+	case wire::Op::UserCommand: reply.result = UserCommand(request); break;
+	case wire::Op::Read: reply = Read(request.a); break;
+	default: reply.result = BRT_ERROR_NOT_SUPPORTED; break;
 	}
-	case wire::Op::Download: {
-		const int32_t result = Download(request.data);
-		Trace("download " + std::to_string(request.data.size()) + " bytes" +
-		          (lastRefusal_.empty() ? "" : " (" + lastRefusal_ + ")"),
-		      result);
-		return {result, {}};
-	}
-	case wire::Op::SetCommand: {
-		const int32_t result = SetCommand(request.a);
-		Trace("set-command " + std::to_string(request.a), result);
-		return {result, {}};
-	}
+	if (trace_)
+		trace_(Describe(request, reply) + " -> " + BRT_ErrorName(reply.result));
+	return reply;
+}
+
+std::string Board::Describe(const wire::Request &request, const wire::Reply &reply) const
+{
+	switch (request.op) {
+	case wire::Op::Initialize: return "initialize";
+	case wire::Op::Download:
+		return "download " + std::to_string(request.data.size()) + " bytes" +
+		       (lastRefusal_.empty() ? "" : " (" + lastRefusal_ + ")");
+	case wire::Op::SetCommand: return "set-command " + std::to_string(request.a);
 	case wire::Op::UserCommand: {
-		const int32_t result = UserCommand(request);
 		std::string what = "user " + std::to_string(request.a) + " " + UserCodeName(request.a) + " " + Hex(request.b);
 		if (!request.data.empty())
 			what += " \"" + Printable(request.data) + "\"";
-		Trace(what, result);
-		return {result, {}};
+		return what;
 	}
-	case wire::Op::Read: {
-		wire::Reply reply = Read(request.a);
-		Trace("read" + (reply.data.empty() ? std::string() : " -> " + Hex(reply.data[0])), reply.result);
-		return reply;
-	}
-	default:
-		return {BRT_ERROR_NOT_SUPPORTED, {}};
+	case wire::Op::Read: return "read" + (reply.data.empty() ? std::string() : " " + Hex(reply.data[0]));
+	default: return "request " + std::to_string(static_cast<int>(request.op));
 	}
 }
 
@@ -133,10 +130,5 @@ wire::Reply Board::Read(uint32_t length)
 	return {BRT_SUCCESS, {*byte}};
 }
 
-void Board::Trace(const std::string &what, int32_t result)
-{
-	if (trace_)
-		trace_(what + " -> " + BRT_ErrorName(result));
-}
 
 } // namespace vboard

@@ -37,7 +37,7 @@ private:
 	int32_t SetCommand(uint32_t command);
 	int32_t UserCommand(const wire::Request &request);
 	wire::Reply Read(uint32_t length);
-	void Trace(const std::string &what, int32_t result);
+	std::string Describe(const wire::Request &request, const wire::Reply &reply) const;
 
 	uint32_t number_;
 	BusClock &clock_;

@@ -15,6 +15,7 @@ class Console {
 public:
 	Console(std::FILE *out, bool drawFrame, bool trace);
 
+	bool Draws() const { return drawFrame_; }
 	// Redraws the frame when what it shows has changed.
 	void Show(const hd44780::View &view, const std::string &status);
 	// Prints one trace line (when tracing), keeping the frame below it.

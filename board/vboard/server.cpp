@@ -134,6 +134,8 @@ void Server::Drop(std::size_t index)
 
 void Server::Redraw()
 {
+	if (!console_.Draws())
+		return;
 	const ModuleRuntime *module = board_.Module();
 	const hd44780::View view = board_.Display();
 	std::string status = "board " + std::to_string(board_.Number()) + " \u00b7 " + std::to_string(view.geometry.columns) +
