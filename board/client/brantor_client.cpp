@@ -6,21 +6,21 @@
 #include <cstring>
 
 #include "handle_table.h"
-#include "module/module_file_reader.h"
 #include "module/module_format.h"
+#include "os/bounded_file.h"
 
 namespace {
 
 using brantor::HandleTable;
 
-int32_t CodeFor(atf::ReadResult result)
+int32_t CodeFor(board_os::ReadResult result)
 {
 	switch (result) {
-	case atf::ReadResult::Ok: return BRT_SUCCESS;
-	case atf::ReadResult::Unreadable: return BRT_ERROR_FILE_UNREADABLE;
-	case atf::ReadResult::IsDirectory: return BRT_ERROR_FILE_IS_DIR;
-	case atf::ReadResult::Empty: return BRT_ERROR_FILE_EMPTY;
-	case atf::ReadResult::TooBig: return BRT_ERROR_FILE_TOO_BIG;
+	case board_os::ReadResult::Ok: return BRT_SUCCESS;
+	case board_os::ReadResult::Unreadable: return BRT_ERROR_FILE_UNREADABLE;
+	case board_os::ReadResult::IsDirectory: return BRT_ERROR_FILE_IS_DIR;
+	case board_os::ReadResult::Empty: return BRT_ERROR_FILE_EMPTY;
+	case board_os::ReadResult::TooBig: return BRT_ERROR_FILE_TOO_BIG;
 	}
 	return BRT_ERROR_OTHER;
 }
@@ -75,7 +75,7 @@ BRT_API int32_t BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t fl
 	if (path == nullptr || flags != 0)
 		return BRT_ERROR_INVALID_PARAM;
 	wire::Request request{wire::Op::Download, 0, 0, 0, {}};
-	if (const int32_t read = CodeFor(atf::ReadModuleFile(path, request.data)); read != BRT_SUCCESS)
+	if (const int32_t read = CodeFor(board_os::ReadBoundedFile(path, atf::kMaxModuleFileSize, request.data)); read != BRT_SUCCESS)
 		return read;
 	return Call(handle, request);
 }

@@ -1,36 +1,21 @@
-#include "module_file_reader.h"
+#include "bounded_file.h"
+#include "unix_socket.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "module_format.h"
+namespace board_os {
 
-namespace atf {
-namespace {
-
-class FileCloser {
-public:
-	explicit FileCloser(int fd) : fd_(fd) {}
-	~FileCloser() { ::close(fd_); }
-	FileCloser(const FileCloser &) = delete;
-	FileCloser &operator=(const FileCloser &) = delete;
-
-private:
-	int fd_;
-};
-
-} // namespace
-
-ReadResult ReadModuleFile(const char *path, std::vector<uint8_t> &bytes)
+ReadResult ReadBoundedFile(const char *path, std::size_t maxSize, std::vector<uint8_t> &bytes)
 {
 	// O_NONBLOCK so that opening a FIFO cannot hang; it changes nothing
 	// for a regular file.
-	const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-	if (fd < 0)
+	const Fd file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+	if (!file.Valid())
 		return errno == EISDIR ? ReadResult::IsDirectory : ReadResult::Unreadable;
-	FileCloser closer(fd);
+	const int fd = file.Get();
 	struct stat st {};
 	if (::fstat(fd, &st) != 0)
 		return ReadResult::Unreadable;
@@ -40,7 +25,7 @@ ReadResult ReadModuleFile(const char *path, std::vector<uint8_t> &bytes)
 		return ReadResult::Unreadable;
 
 	// Read one byte past the bound, so a file that grew after fstat is caught.
-	std::vector<uint8_t> buffer(kMaxModuleFileSize + 1);
+	std::vector<uint8_t> buffer(maxSize + 1);
 	std::size_t filled = 0;
 	while (filled < buffer.size()) {
 		const ssize_t n = ::read(fd, buffer.data() + filled, buffer.size() - filled);
@@ -54,11 +39,11 @@ ReadResult ReadModuleFile(const char *path, std::vector<uint8_t> &bytes)
 	}
 	if (filled == 0)
 		return ReadResult::Empty;
-	if (filled > kMaxModuleFileSize)
+	if (filled > maxSize)
 		return ReadResult::TooBig;
 	buffer.resize(filled);
 	bytes = std::move(buffer);
 	return ReadResult::Ok;
 }
 
-} // namespace atf
+} // namespace board_os
