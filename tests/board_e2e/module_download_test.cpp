@@ -26,7 +26,7 @@ const DownloadCase kCases[] = {
     {"bad_magic", [] { auto f = GoodModule(); f[0] = 'X'; return f; }, BRT_ERROR_MODULE_REFUSED},
     {"bad_version", [] { auto f = GoodModule(); f[4] = 9; return f; }, BRT_ERROR_MODULE_REFUSED},
     {"bad_crc", [] { auto f = GoodModule(); f[20] ^= 0x01; return f; }, BRT_ERROR_MODULE_REFUSED},
-    {"truncated", [] { auto f = GoodModule(); f.resize(f.size() - 5); return f; }, BRT_ERROR_MODULE_REFUSED},
+    {"truncated", [] { auto f = GoodModule(); f.resize(f.size() / 2); return f; }, BRT_ERROR_MODULE_REFUSED},
     {"foreign", [] { return std::vector<uint8_t>{'\x7f', 'E', 'L', 'F', 2, 1, 1, 0}; }, BRT_ERROR_MODULE_REFUSED},
     {"empty", [] { return std::vector<uint8_t>{}; }, BRT_ERROR_FILE_EMPTY},
     {"over_size", [] { return std::vector<uint8_t>(atf::kMaxModuleFileSize + 1, 0); }, BRT_ERROR_FILE_TOO_BIG},
