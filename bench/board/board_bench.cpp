@@ -11,7 +11,8 @@
 //   BM_ClockTick         ATF_LCDWriteReg(LCD_HOME) + ATF_LCDPuts(20 chars);
 //                        the controller alone needs 1.52 ms + 20 x 41 us
 //
-// At the end it prints each user command against the ping-pong as a ratio.
+// At the end it prints the medians and each user command against the
+// ping-pong as a ratio.
 #include <benchmark/benchmark.h>
 
 #include <csignal>
@@ -159,19 +160,23 @@ void BM_ClockTick(benchmark::State &state)
 	}
 }
 
-BENCHMARK(BM_BarePingPong)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_UserCommand)->Arg(1)->Arg(2)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_WriteDataBackToBack)->UseRealTime()->MinTime(0.5);
-BENCHMARK(BM_ClockTick)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Wake-up latency between processes varies a lot from run to run, so each
+// figure is the median of several repetitions.
+constexpr int kRepetitions = 7;
+BENCHMARK(BM_BarePingPong)->UseRealTime()->MinTime(0.3)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_UserCommand)->Arg(1)->Arg(2)->UseRealTime()->MinTime(0.3)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WriteDataBackToBack)->UseRealTime()->MinTime(0.3)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ClockTick)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
 
-// Prints as usual and keeps each run's real time per iteration, in ns.
+// Prints as usual and keeps each benchmark's median real time per
+// iteration, in ns.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
 	void ReportRuns(const std::vector<Run> &runs) override
 	{
 		ConsoleReporter::ReportRuns(runs);
 		for (const Run &run : runs)
-			if (!run.error_occurred)
+			if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
 				times_[run.benchmark_name()] = run.GetAdjustedRealTime() * Scale(run.time_unit);
 	}
 
