@@ -7,6 +7,12 @@
  *
  * The board library is not thread-safe per handle: a caller serialises the
  * calls it makes on one handle. Different handles are independent.
+ *
+ * Every operation on a handle is one transfer with a 1000 ms timeout. After
+ * a timeout (BRT_ERROR_TIMEOUT) or a lost board (BRT_ERROR_NO_DEVICE) the
+ * handle is dead: later operations on it fail at once with BRT_ERROR_DEAD;
+ * only BRT_Close is still useful. An unknown or closed handle gives
+ * BRT_ERROR_NOT_FOUND. The library never raises SIGPIPE.
  */
 #ifndef BRANTOR_H
 #define BRANTOR_H
@@ -48,6 +54,7 @@ enum brt_error {
 	BRT_ERROR_MODULE_REFUSED = -21,  /**< the board refused the module file */
 	BRT_ERROR_NOTHING_TO_READ = -22, /**< a read with no byte fetched before it */
 	BRT_ERROR_UNKNOWN_COMMAND = -23, /**< the module does not know the user command */
+	BRT_ERROR_NO_DISPLAY = -24,      /**< no display answered on the selected port */
 	/* The module file, as BRT_ATFDownload reads it. */
 	BRT_ERROR_FILE_EMPTY = -30,      /**< the module file is empty */
 	BRT_ERROR_FILE_TOO_BIG = -31,    /**< the module file is larger than a board takes */
@@ -60,30 +67,46 @@ enum brt_error {
  *  such board is plugged in or another program holds it. Close it with BRT_Close. */
 BRT_API BRT_HANDLE BRT_Open(uint32_t board);
 
-/** Resets the board's USB side and stops any running module. */
+/** Resets the board's USB side and stops any running module; the display
+ *  keeps what it shows. */
 BRT_API int32_t BRT_Initialize(BRT_HANDLE handle);
 
-/** Closes the handle; it must not be used afterwards. */
+/** Closes the handle and releases the board for other programs; the display
+ *  keeps what it shows. The handle is gone afterwards even when the result is
+ *  BRT_ERROR_DEAD (the link had already died) or another failure. */
 BRT_API int32_t BRT_Close(BRT_HANDLE handle);
 
 /** Downloads the module file at `path` (zero-terminated, borrowed for the
  *  call) into the board and starts it; `flags` is 0. BRT_SUCCESS means the
- *  module runs and takes user commands. */
+ *  module runs and takes user commands. The file is read here, at most
+ *  64 KiB: BRT_ERROR_FILE_* when it is empty, larger, a directory or cannot
+ *  be read (nothing is sent then). BRT_ERROR_MODULE_REFUSED when the board
+ *  finds it corrupt, truncated or foreign; a module that ran before keeps
+ *  running then. Null path or non-zero flags: BRT_ERROR_INVALID_PARAM. */
 BRT_API int32_t BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t flags);
 
-/** Sets the module command; 0 stops the running module. */
+/** Sets the module command; 0 stops the running module (BRT_SUCCESS also
+ *  when none runs), after which user commands give BRT_ERROR_NO_MODULE.
+ *  Other values: BRT_ERROR_NOT_SUPPORTED. */
 BRT_API int32_t BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command);
 
 /** Delivers user command `code` with two parameters and an optional data
  *  block (`data` may be null when `length` is 0; borrowed for the call) to
  *  the running module. BRT_SUCCESS means the module took the command; for a
- *  read command, that the byte it fetched is ready for BRT_Read. */
+ *  read command, that the byte it fetched is ready for BRT_Read.
+ *  BRT_ERROR_NO_MODULE without a module, BRT_ERROR_UNKNOWN_COMMAND for a
+ *  code the module does not know, BRT_ERROR_INVALID_PARAM for a block that
+ *  does not fit the command (code 7: `length` must equal `param1`, at most
+ *  256), BRT_ERROR_NO_DISPLAY when nothing answers on the selected port. */
 BRT_API int32_t BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code,
                                    uint32_t param1, uint32_t param2,
                                    const void *data, uint32_t length);
 
 /** Reads up to `length` bytes that the module produced for the preceding
- *  read command into `buffer`; `*count` receives the number read. */
+ *  read command into `buffer`; `*count` (may be null) receives the number
+ *  read. The fetched byte is consumed; BRT_ERROR_NOTHING_TO_READ when no
+ *  read command came right before. Null buffer or length 0:
+ *  BRT_ERROR_INVALID_PARAM. */
 BRT_API int32_t BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count);
 
 /** Symbolic name of a result code ("BRT_ERROR_TIMEOUT"); never null, static storage. */

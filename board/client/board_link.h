@@ -1,0 +1,37 @@
+// One open board as the stand-in library sees it: a connection to the
+// board process carrying one request and one reply per operation.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "os/unix_socket.h"
+#include "protocol/wire.h"
+
+namespace brantor {
+
+// Like a USB transfer timeout: no operation waits longer for its reply.
+inline constexpr std::chrono::milliseconds kTransferTimeout{1000};
+
+class BoardLink {
+public:
+	// Connects to board `board` and claims it. Null when no such board runs,
+	// it belongs to another user, or another program holds it.
+	static std::unique_ptr<BoardLink> Open(uint32_t board);
+
+	// Sends `request` and waits for its reply. A timeout or a lost link kills
+	// the link: this call returns BRT_ERROR_TIMEOUT or BRT_ERROR_NO_DEVICE,
+	// and every later call BRT_ERROR_DEAD at once.
+	int32_t Transact(const wire::Request &request, wire::Reply &reply);
+
+	bool Dead() const { return !fd_.Valid(); }
+
+private:
+	explicit BoardLink(board_os::Fd fd) : fd_(std::move(fd)) {}
+	int32_t ReceiveReply(board_os::Deadline deadline, std::vector<uint8_t> &payload);
+	int32_t Fail(int32_t code);
+
+	board_os::Fd fd_;
+};
+
+} // namespace brantor

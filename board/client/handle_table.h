@@ -1,0 +1,31 @@
+// The open boards of this process, by handle. Handles are not reused while
+// open, and a closed handle stays unknown until the counter wraps.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "board_link.h"
+
+namespace brantor {
+
+class HandleTable {
+public:
+	// Takes `link` and returns its new non-zero handle.
+	uint32_t Add(std::shared_ptr<BoardLink> link);
+	// The link of `handle`, or null when it is not open.
+	std::shared_ptr<BoardLink> Find(uint32_t handle) const;
+	// Removes `handle` and returns its link (null when not open).
+	std::shared_ptr<BoardLink> Remove(uint32_t handle);
+
+	static HandleTable &Instance();
+
+private:
+	mutable std::mutex mutex_;
+	std::map<uint32_t, std::shared_ptr<BoardLink>> links_;
+	uint32_t next_ = 1;
+};
+
+} // namespace brantor

@@ -1,0 +1,208 @@
+#include "unix_socket.h"
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace board_os {
+namespace {
+
+bool MakeAddress(const std::string &path, sockaddr_un &addr)
+{
+	std::memset(&addr, 0, sizeof addr);
+	addr.sun_family = AF_UNIX;
+	if (path.size() >= sizeof addr.sun_path)
+		return false;
+	std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+	return true;
+}
+
+Fd NewSocket()
+{
+	return Fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+}
+
+int MillisecondsUntil(Deadline deadline)
+{
+	const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+	return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+// Waits until `fd` is ready for `events`; false on timeout or poll failure.
+bool WaitFor(const Fd &fd, short events, Deadline deadline, bool &timedOut)
+{
+	for (;;) {
+		pollfd p{fd.Get(), events, 0};
+		const int n = ::poll(&p, 1, MillisecondsUntil(deadline));
+		if (n > 0)
+			return true;
+		if (n == 0) {
+			timedOut = true;
+			return false;
+		}
+		if (errno != EINTR)
+			return false;
+	}
+}
+
+} // namespace
+
+Fd &Fd::operator=(Fd &&other) noexcept
+{
+	if (this != &other) {
+		Reset();
+		fd_ = other.Release();
+	}
+	return *this;
+}
+
+int Fd::Release()
+{
+	const int fd = fd_;
+	fd_ = -1;
+	return fd;
+}
+
+void Fd::Reset()
+{
+	if (fd_ >= 0)
+		::close(fd_);
+	fd_ = -1;
+}
+
+Fd ConnectLocal(const std::string &path)
+{
+	sockaddr_un addr{};
+	if (!MakeAddress(path, addr))
+		return {};
+	Fd fd = NewSocket();
+	if (!fd.Valid())
+		return {};
+	// A local stream connect completes at once or fails (EAGAIN when the
+	// backlog is full counts as no board).
+	if (::connect(fd.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0)
+		return {};
+	return fd;
+}
+
+Fd ListenLocal(const std::string &path, std::string &error)
+{
+	sockaddr_un addr{};
+	if (!MakeAddress(path, addr)) {
+		error = path + ": path too long for a socket";
+		return {};
+	}
+	struct stat st {};
+	if (::lstat(path.c_str(), &st) == 0) {
+		if (!S_ISSOCK(st.st_mode)) {
+			error = path + ": exists and is not a socket";
+			return {};
+		}
+		if (ConnectLocal(path).Valid()) {
+			error = path + ": another board is already running there";
+			return {};
+		}
+		::unlink(path.c_str()); // left behind by a board that was killed
+	}
+	Fd fd = NewSocket();
+	if (!fd.Valid() || ::bind(fd.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0 ||
+	    ::listen(fd.Get(), 8) != 0) {
+		error = path + ": " + std::strerror(errno);
+		return {};
+	}
+	return fd;
+}
+
+Fd AcceptLocal(const Fd &listener)
+{
+	return Fd(::accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+}
+
+bool PeerIsSameUser(const Fd &fd)
+{
+	ucred cred{};
+	socklen_t len = sizeof cred;
+	if (::getsockopt(fd.Get(), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred)
+		return false;
+	return cred.uid == ::geteuid();
+}
+
+IoStatus SendAll(const Fd &fd, const void *data, std::size_t size, Deadline deadline)
+{
+	const auto *p = static_cast<const char *>(data);
+	while (size > 0) {
+		const ssize_t n = ::send(fd.Get(), p, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+		if (n > 0) {
+			p += n;
+			size -= static_cast<std::size_t>(n);
+			continue;
+		}
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+			bool timedOut = false;
+			if (!WaitFor(fd, POLLOUT, deadline, timedOut))
+				return timedOut ? IoStatus::Timeout : IoStatus::Error;
+			continue;
+		}
+		return (errno == EPIPE || errno == ECONNRESET) ? IoStatus::Closed : IoStatus::Error;
+	}
+	return IoStatus::Ok;
+}
+
+IoStatus ReceiveExact(const Fd &fd, void *data, std::size_t size, Deadline deadline)
+{
+	auto *p = static_cast<char *>(data);
+	while (size > 0) {
+		const long n = ReceiveSome(fd, p, size);
+		if (n > 0) {
+			p += n;
+			size -= static_cast<std::size_t>(n);
+			continue;
+		}
+		if (n == 0)
+			return IoStatus::Closed;
+		if (n == -2)
+			return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
+		bool timedOut = false;
+		if (!WaitFor(fd, POLLIN, deadline, timedOut))
+			return timedOut ? IoStatus::Timeout : IoStatus::Error;
+	}
+	return IoStatus::Ok;
+}
+
+IoStatus ReceiveAvailable(const Fd &fd, void *data, std::size_t size, Deadline deadline, std::size_t &received)
+{
+	for (;;) {
+		bool timedOut = false;
+		if (!WaitFor(fd, POLLIN, deadline, timedOut))
+			return timedOut ? IoStatus::Timeout : IoStatus::Error;
+		const long n = ReceiveSome(fd, data, size);
+		if (n > 0) {
+			received = static_cast<std::size_t>(n);
+			return IoStatus::Ok;
+		}
+		if (n == 0)
+			return IoStatus::Closed;
+		if (n == -2)
+			return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
+	}
+}
+
+long ReceiveSome(const Fd &fd, void *data, std::size_t size)
+{
+	for (;;) {
+		const ssize_t n = ::recv(fd.Get(), data, size, MSG_DONTWAIT);
+		if (n >= 0)
+			return n;
+		if (errno == EINTR)
+			continue;
+		return (errno == EAGAIN || errno == EWOULDBLOCK) ? -1 : -2;
+	}
+}
+
+} // namespace board_os

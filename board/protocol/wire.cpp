@@ -1,0 +1,106 @@
+#include "wire.h"
+
+namespace wire {
+namespace {
+
+void PutU32(std::vector<uint8_t> &out, uint32_t v)
+{
+	for (int shift = 0; shift < 32; shift += 8)
+		out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+uint32_t GetU32(const uint8_t *p)
+{
+	return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+std::vector<uint8_t> Frame(std::vector<uint8_t> payload)
+{
+	std::vector<uint8_t> frame;
+	frame.reserve(kLengthSize + payload.size());
+	PutU32(frame, static_cast<uint32_t>(payload.size()));
+	frame.insert(frame.end(), payload.begin(), payload.end());
+	return frame;
+}
+
+bool KnownOp(uint8_t op)
+{
+	return op >= static_cast<uint8_t>(Op::Open) && op <= static_cast<uint8_t>(Op::Snapshot);
+}
+
+} // namespace
+
+std::vector<uint8_t> EncodeRequest(const Request &request)
+{
+	std::vector<uint8_t> payload{static_cast<uint8_t>(request.op), kProtocolVersion, 0, 0};
+	PutU32(payload, request.a);
+	PutU32(payload, request.b);
+	PutU32(payload, request.c);
+	payload.insert(payload.end(), request.data.begin(), request.data.end());
+	return Frame(std::move(payload));
+}
+
+std::vector<uint8_t> EncodeReply(const Reply &reply)
+{
+	std::vector<uint8_t> payload;
+	PutU32(payload, static_cast<uint32_t>(reply.result));
+	payload.insert(payload.end(), reply.data.begin(), reply.data.end());
+	return Frame(std::move(payload));
+}
+
+std::optional<Request> DecodeRequest(std::span<const uint8_t> payload)
+{
+	if (payload.size() < kRequestHeaderSize || payload.size() > kMaxPayload)
+		return std::nullopt;
+	if (!KnownOp(payload[0]) || payload[1] != kProtocolVersion || payload[2] != 0 || payload[3] != 0)
+		return std::nullopt;
+	Request request;
+	request.op = static_cast<Op>(payload[0]);
+	request.a = GetU32(payload.data() + 4);
+	request.b = GetU32(payload.data() + 8);
+	request.c = GetU32(payload.data() + 12);
+	request.data.assign(payload.begin() + kRequestHeaderSize, payload.end());
+	return request;
+}
+
+std::optional<Reply> DecodeReply(std::span<const uint8_t> payload)
+{
+	if (payload.size() < kReplyHeaderSize || payload.size() > kMaxPayload)
+		return std::nullopt;
+	Reply reply;
+	reply.result = static_cast<int32_t>(GetU32(payload.data()));
+	reply.data.assign(payload.begin() + kReplyHeaderSize, payload.end());
+	return reply;
+}
+
+std::optional<std::size_t> PayloadLength(const uint8_t (&prefix)[kLengthSize])
+{
+	const std::size_t length = GetU32(prefix);
+	if (length > kMaxPayload)
+		return std::nullopt;
+	return length;
+}
+
+void FrameReader::Feed(std::span<const uint8_t> bytes)
+{
+	buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+}
+
+std::optional<std::vector<uint8_t>> FrameReader::Next()
+{
+	if (broken_ || buffer_.size() < kLengthSize)
+		return std::nullopt;
+	uint8_t prefix[kLengthSize] = {buffer_[0], buffer_[1], buffer_[2], buffer_[3]};
+	const auto length = PayloadLength(prefix);
+	if (!length) {
+		broken_ = true;
+		return std::nullopt;
+	}
+	if (buffer_.size() < kLengthSize + *length)
+		return std::nullopt;
+	std::vector<uint8_t> payload(buffer_.begin() + kLengthSize, buffer_.begin() + static_cast<std::ptrdiff_t>(kLengthSize + *length));
+	buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(kLengthSize + *length));
+	return payload;
+}
+
+} // namespace wire

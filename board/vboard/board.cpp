@@ -1,0 +1,134 @@
+#include "board.h"
+
+#include <cstdio>
+
+#include "brantor.h"
+#include "module/module_format.h"
+
+namespace vboard {
+namespace {
+
+std::string Hex(uint32_t value)
+{
+	char text[16];
+	std::snprintf(text, sizeof text, "0x%02X", value);
+	return text;
+}
+
+const char *UserCodeName(uint32_t code)
+{
+	switch (code) {
+	case 1: return "set-port";
+	case 2: return "read-status";
+	case 3: return "read-data";
+	case 4: return "write-instruction";
+	case 5: return "write-data";
+	case 6: return "init";
+	case 7: return "puts";
+	default: return "unknown";
+	}
+}
+
+std::string Printable(const std::vector<uint8_t> &data)
+{
+	std::string text;
+	for (const uint8_t byte : data)
+		text += (byte >= 0x20 && byte < 0x7F) ? static_cast<char>(byte) : '.';
+	return text;
+}
+
+} // namespace
+
+Board::Board(uint32_t number, hd44780::Geometry geometry, BusClock &clock)
+    : number_(number), clock_(clock), display_(geometry, clock.Now())
+{
+}
+
+wire::Reply Board::Handle(const wire::Request &request)
+{
+	wire::Reply reply;
+	switch (request.op) {
+	case wire::Op::Initialize: reply.result = Initialize(); break;
+	case wire::Op::Download: reply.result = Download(request.data); break;
+	case wire::Op::SetCommand: reply.result = SetCommand(request.a); break;
+	case wire::Op::UserCommand: reply.result = UserCommand(request); break;
+	case wire::Op::Read: reply = Read(request.a); break;
+	default: reply.result = BRT_ERROR_NOT_SUPPORTED; break;
+	}
+	if (trace_)
+		trace_(Describe(request, reply) + " -> " + BRT_ErrorName(reply.result));
+	return reply;
+}
+
+std::string Board::Describe(const wire::Request &request, const wire::Reply &reply) const
+{
+	switch (request.op) {
+	case wire::Op::Initialize: return "initialize";
+	case wire::Op::Download:
+		return "download " + std::to_string(request.data.size()) + " bytes" +
+		       (lastRefusal_.empty() ? "" : " (" + lastRefusal_ + ")");
+	case wire::Op::SetCommand: return "set-command " + std::to_string(request.a);
+	case wire::Op::UserCommand: {
+		std::string what = "user " + std::to_string(request.a) + " " + UserCodeName(request.a) + " " + Hex(request.b);
+		if (!request.data.empty())
+			what += " \"" + Printable(request.data) + "\"";
+		return what;
+	}
+	case wire::Op::Read: return "read" + (reply.data.empty() ? std::string() : " " + Hex(reply.data[0]));
+	default: return "request " + std::to_string(static_cast<int>(request.op));
+	}
+}
+
+// The USB side starts afresh and the module stops; the controller, being a
+// separate chip, keeps its state.
+int32_t Board::Initialize()
+{
+	module_.reset();
+	return BRT_SUCCESS;
+}
+
+// The file is checked in full before anything changes, so a refused file
+// leaves a running module running.
+int32_t Board::Download(const std::vector<uint8_t> &file)
+{
+	atf::ModuleImage image;
+	const atf::DecodeError error = file.size() > atf::kMaxModuleFileSize ? atf::DecodeError::BadLength : atf::Decode(file, image);
+	if (error != atf::DecodeError::None) {
+		lastRefusal_ = atf::DecodeErrorName(error);
+		return BRT_ERROR_MODULE_REFUSED;
+	}
+	lastRefusal_.clear();
+	module_.reset();
+	module_.emplace(std::move(image), display_, clock_);
+	return BRT_SUCCESS;
+}
+
+int32_t Board::SetCommand(uint32_t command)
+{
+	if (command != 0)
+		return BRT_ERROR_NOT_SUPPORTED;
+	module_.reset();
+	return BRT_SUCCESS;
+}
+
+int32_t Board::UserCommand(const wire::Request &request)
+{
+	if (!module_)
+		return BRT_ERROR_NO_MODULE;
+	return module_->UserCommand(request.a, request.b, request.c, request.data);
+}
+
+wire::Reply Board::Read(uint32_t length)
+{
+	if (length == 0)
+		return {BRT_ERROR_INVALID_PARAM, {}};
+	if (!module_)
+		return {BRT_ERROR_NO_MODULE, {}};
+	const auto byte = module_->TakeFetched();
+	if (!byte)
+		return {BRT_ERROR_NOTHING_TO_READ, {}};
+	return {BRT_SUCCESS, {*byte}};
+}
+
+
+} // namespace vboard

@@ -1,0 +1,50 @@
+// The simulated USB board: its display controller, the module running on
+// it, and what each host request does to them. Knows nothing of sockets.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "hd44780/controller.h"
+#include "module_runtime.h"
+#include "protocol/wire.h"
+
+namespace vboard {
+
+class Board {
+public:
+	// Gets one line per request: what it was and its result.
+	using TraceSink = std::function<void(const std::string &)>;
+
+	Board(uint32_t number, hd44780::Geometry geometry, BusClock &clock);
+
+	// Carries out a request of the holding host (not Open, Close, Snapshot).
+	wire::Reply Handle(const wire::Request &request);
+
+	void SetTraceSink(TraceSink sink) { trace_ = std::move(sink); }
+
+	uint32_t Number() const { return number_; }
+	hd44780::View Display() const { return display_.Snapshot(clock_.Now()); }
+	const ModuleRuntime *Module() const { return module_ ? &*module_ : nullptr; }
+	// Why the last download was refused, empty when it was not.
+	const std::string &LastRefusal() const { return lastRefusal_; }
+
+private:
+	int32_t Initialize();
+	int32_t Download(const std::vector<uint8_t> &file);
+	int32_t SetCommand(uint32_t command);
+	int32_t UserCommand(const wire::Request &request);
+	wire::Reply Read(uint32_t length);
+	std::string Describe(const wire::Request &request, const wire::Reply &reply) const;
+
+	uint32_t number_;
+	BusClock &clock_;
+	hd44780::Controller display_;
+	std::optional<ModuleRuntime> module_;
+	std::string lastRefusal_;
+	TraceSink trace_;
+};
+
+} // namespace vboard

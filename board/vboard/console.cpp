@@ -1,0 +1,99 @@
+#include "console.h"
+
+#include <algorithm>
+
+#include "hd44780/rom_a00.h"
+
+namespace vboard {
+namespace {
+
+constexpr const char kUnderline[] = "\x1b[4m";
+constexpr const char kInverse[] = "\x1b[7m";
+constexpr const char kPlain[] = "\x1b[0m";
+
+std::string Repeat(const std::string &piece, int count)
+{
+	std::string out;
+	for (int i = 0; i < count; ++i)
+		out += piece;
+	return out;
+}
+
+// One row of the glass; the cursor cell underlined (blink: inverse).
+std::string Row(const hd44780::View &view, uint8_t row)
+{
+	std::string line;
+	for (uint8_t column = 0; column < view.geometry.columns; ++column) {
+		const auto code = hd44780::VisibleCode(view, row, column);
+		const std::string glyph(code ? hd44780::RomA00Utf8(*code) : std::string_view(" "));
+		if (hd44780::CursorAt(view, row, column))
+			line += std::string(view.blinkOn ? kInverse : kUnderline) + glyph + kPlain;
+		else
+			line += glyph;
+	}
+	return line;
+}
+
+} // namespace
+
+Console::Console(std::FILE *out, bool drawFrame, bool trace) : out_(out), drawFrame_(drawFrame), trace_(trace) {}
+
+std::string Console::Frame(const hd44780::View &view, const std::string &status) const
+{
+	const std::string bar = Repeat("\u2500", view.geometry.columns);
+	std::string frame = "\u250c" + bar + "\u2510\n";
+	for (uint8_t row = 0; row < view.geometry.rows; ++row)
+		frame += "\u2502" + Row(view, row) + "\u2502\n";
+	frame += "\u2514" + bar + "\u2518\n";
+	frame += status + "\n";
+	return frame;
+}
+
+void Console::Show(const hd44780::View &view, const std::string &status)
+{
+	if (!drawFrame_)
+		return;
+	std::string frame = Frame(view, status);
+	if (frame == frame_)
+		return;
+	EraseFrame();
+	frame_ = std::move(frame);
+	frameHeight_ = static_cast<int>(std::count(frame_.begin(), frame_.end(), '\n'));
+	std::fputs(frame_.c_str(), out_);
+	std::fflush(out_);
+}
+
+void Console::EraseFrame()
+{
+	if (frameHeight_ > 0)
+		std::fprintf(out_, "\x1b[%dA\r\x1b[J", frameHeight_);
+	frameHeight_ = 0;
+}
+
+void Console::Trace(const std::string &line)
+{
+	if (!trace_)
+		return;
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+	char stamp[32];
+	std::snprintf(stamp, sizeof stamp, "[%11.6f] ", seconds);
+	Print(stamp + line);
+}
+
+void Console::Note(const std::string &line)
+{
+	Print(line);
+}
+
+void Console::Print(const std::string &line)
+{
+	EraseFrame();
+	std::fprintf(out_, "%s\n", line.c_str());
+	if (drawFrame_ && !frame_.empty()) {
+		std::fputs(frame_.c_str(), out_);
+		frameHeight_ = static_cast<int>(std::count(frame_.begin(), frame_.end(), '\n'));
+	}
+	std::fflush(out_);
+}
+
+} // namespace vboard

@@ -1,0 +1,115 @@
+#include "module_runtime.h"
+
+#include <thread>
+
+#include "brantor.h"
+
+namespace vboard {
+
+using hd44780::Register;
+
+hd44780::Instant SteadyBusClock::Now()
+{
+	return std::chrono::steady_clock::now().time_since_epoch();
+}
+
+void SteadyBusClock::SleepUntil(hd44780::Instant when)
+{
+	std::this_thread::sleep_until(std::chrono::steady_clock::time_point(when));
+}
+
+ModuleRuntime::ModuleRuntime(atf::ModuleImage image, hd44780::Controller &display, BusClock &clock)
+    : image_(std::move(image)), display_(display), clock_(clock), selectedPort_(image_.displayPort)
+{
+}
+
+int32_t ModuleRuntime::UserCommand(uint32_t code, uint32_t param1, uint32_t, std::span<const uint8_t> data)
+{
+	fetched_.reset();
+	switch (static_cast<UserCode>(code)) {
+	case UserCode::SetPort:
+		selectedPort_ = param1;
+		return BRT_SUCCESS;
+	case UserCode::ReadStatus: return Fetch(Register::Instruction);
+	case UserCode::ReadData: return Fetch(Register::Data);
+	case UserCode::WriteInstruction: return Write(Register::Instruction, static_cast<uint8_t>(param1));
+	case UserCode::WriteData: return Write(Register::Data, static_cast<uint8_t>(param1));
+	case UserCode::Init: return PlayInit();
+	case UserCode::Puts: return Puts(param1, data);
+	}
+	return BRT_ERROR_UNKNOWN_COMMAND;
+}
+
+std::optional<uint8_t> ModuleRuntime::TakeFetched()
+{
+	auto byte = fetched_;
+	fetched_.reset();
+	return byte;
+}
+
+// Polls BF. An empty port reads as all ones (pulled-up bus), so there the
+// wait runs into its limit. Between polls the module sleeps until the
+// controller can be done, which is what a tight poll loop amounts to.
+bool ModuleRuntime::WaitReady()
+{
+	const hd44780::Instant limit = clock_.Now() + kBusyWaitLimit;
+	for (;;) {
+		const hd44780::Instant now = clock_.Now();
+		const bool busy = DisplaySelected() ? (display_.Read(Register::Instruction, now) & 0x80) != 0 : true;
+		if (!busy)
+			return true;
+		if (now >= limit)
+			return false;
+		clock_.SleepUntil(DisplaySelected() ? std::min(display_.BusyUntil(), limit) : limit);
+	}
+}
+
+int32_t ModuleRuntime::Write(Register rs, uint8_t byte)
+{
+	if (!WaitReady())
+		return BRT_ERROR_NO_DISPLAY;
+	display_.Write(rs, byte, clock_.Now());
+	return BRT_SUCCESS;
+}
+
+int32_t ModuleRuntime::Fetch(Register rs)
+{
+	if (!WaitReady())
+		return BRT_ERROR_NO_DISPLAY;
+	fetched_ = display_.Read(rs, clock_.Now());
+	return BRT_SUCCESS;
+}
+
+// The declared initialisation; the first writes go without a BF poll
+// because BF is not readable until the controller knows its bus width.
+int32_t ModuleRuntime::PlayInit()
+{
+	for (const atf::InitStep &step : image_.init) {
+		switch (step.kind) {
+		case atf::InitStepKind::Delay:
+			clock_.SleepUntil(clock_.Now() + std::chrono::microseconds(step.value));
+			break;
+		case atf::InitStepKind::Write:
+			if (DisplaySelected())
+				display_.Write(Register::Instruction, static_cast<uint8_t>(step.value), clock_.Now());
+			break;
+		case atf::InitStepKind::Command:
+			if (const int32_t result = Write(Register::Instruction, static_cast<uint8_t>(step.value)); result != BRT_SUCCESS)
+				return result;
+			break;
+		}
+	}
+	return BRT_SUCCESS;
+}
+
+int32_t ModuleRuntime::Puts(uint32_t length, std::span<const uint8_t> data)
+{
+	if (length != data.size() || length > kMaxPutsLength)
+		return BRT_ERROR_INVALID_PARAM;
+	for (const uint8_t byte : data)
+		if (const int32_t result = Write(Register::Data, byte); result != BRT_SUCCESS)
+			return result;
+	return BRT_SUCCESS;
+}
+
+} // namespace vboard

@@ -1,0 +1,62 @@
+#include "options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace vboard {
+namespace {
+
+bool ParseNumber(std::string_view text, uint32_t &value)
+{
+	const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+	return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool ParseGeometry(std::string_view text, hd44780::Geometry &geometry)
+{
+	const auto x = text.find('x');
+	uint32_t columns = 0;
+	uint32_t rows = 0;
+	if (x == std::string_view::npos || !ParseNumber(text.substr(0, x), columns) || !ParseNumber(text.substr(x + 1), rows))
+		return false;
+	if (columns > 255 || rows > 255)
+		return false;
+	geometry = {static_cast<uint8_t>(columns), static_cast<uint8_t>(rows)};
+	return hd44780::IsSupportedGeometry(geometry);
+}
+
+} // namespace
+
+bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
+{
+	int i = 1;
+	if (i < argc && std::string_view(argv[i]) == "show") {
+		options.show = true;
+		++i;
+	}
+	for (; i < argc; ++i) {
+		const std::string_view arg = argv[i];
+		const bool hasValue = i + 1 < argc;
+		if (arg == "--board" && hasValue) {
+			if (!ParseNumber(argv[++i], options.board)) {
+				error = "--board wants a number";
+				return false;
+			}
+		} else if (arg == "--geometry" && hasValue && !options.show) {
+			if (!ParseGeometry(argv[++i], options.geometry)) {
+				error = "--geometry wants 16x2, 20x2, 20x4 or 40x2";
+				return false;
+			}
+		} else if (arg == "--trace" && !options.show) {
+			options.trace = true;
+		} else if (arg == "--json" && options.show) {
+			options.json = true;
+		} else {
+			error = "unexpected argument '" + std::string(arg) + "'";
+			return false;
+		}
+	}
+	return true;
+}
+
+} // namespace vboard

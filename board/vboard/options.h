@@ -1,0 +1,28 @@
+// vboard's command line:
+//   vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace]
+//   vboard show [--board N] [--json]
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "hd44780/view.h"
+
+namespace vboard {
+
+struct Options {
+	bool show = false;
+	bool json = false;
+	bool trace = false;
+	uint32_t board = 0;
+	hd44780::Geometry geometry{20, 2};
+};
+
+inline constexpr const char kUsage[] =
+    "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace]\n"
+    "       vboard show [--board N] [--json]\n";
+
+// Parses argv; on failure returns false with `error` set.
+bool ParseOptions(int argc, char **argv, Options &options, std::string &error);
+
+} // namespace vboard

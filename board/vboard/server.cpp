@@ -1,0 +1,148 @@
+#include "server.h"
+
+#include <poll.h>
+
+#include "brantor.h"
+#include "os/signals.h"
+#include "snapshot.h"
+
+namespace vboard {
+namespace {
+
+// More connections than this at once are refused; a host needs one.
+constexpr std::size_t kMaxConnections = 32;
+// A reply that cannot be handed to the socket within this time means the
+// peer stopped reading; the connection is dropped rather than the board stalled.
+constexpr std::chrono::milliseconds kReplySendLimit{200};
+
+} // namespace
+
+Server::Server(Board &board, board_os::Fd listener, board_os::Fd signals, Console &console)
+    : board_(board), listener_(std::move(listener)), signals_(std::move(signals)), console_(console)
+{
+}
+
+void Server::Run()
+{
+	Redraw();
+	for (;;) {
+		std::vector<pollfd> fds{{signals_.Get(), POLLIN, 0}, {listener_.Get(), POLLIN, 0}};
+		for (const auto &c : connections_)
+			fds.push_back({c->fd.Get(), POLLIN, 0});
+		if (::poll(fds.data(), fds.size(), -1) < 0)
+			continue; // EINTR
+		if (fds[0].revents) {
+			board_os::DrainSignals(signals_);
+			return;
+		}
+		// Walk backwards so that dropping a connection keeps the indices valid.
+		for (std::size_t i = connections_.size(); i-- > 0;) {
+			if (fds[i + 2].revents && !Serve(*connections_[i]))
+				Drop(i);
+		}
+		if (fds[1].revents)
+			Accept();
+		Redraw();
+	}
+}
+
+void Server::Accept()
+{
+	for (;;) {
+		board_os::Fd fd = board_os::AcceptLocal(listener_);
+		if (!fd.Valid())
+			return;
+		if (!board_os::PeerIsSameUser(fd)) {
+			console_.Note("vboard: refused a connection from another user");
+			continue;
+		}
+		if (connections_.size() >= kMaxConnections)
+			continue;
+		auto connection = std::make_unique<Connection>();
+		connection->fd = std::move(fd);
+		connections_.push_back(std::move(connection));
+	}
+}
+
+bool Server::Serve(Connection &connection)
+{
+	uint8_t buffer[16384];
+	const long n = board_os::ReceiveSome(connection.fd, buffer, sizeof buffer);
+	if (n == -1)
+		return true;
+	if (n <= 0)
+		return false;
+	connection.reader.Feed({buffer, static_cast<std::size_t>(n)});
+	while (auto payload = connection.reader.Next()) {
+		const auto request = wire::DecodeRequest(*payload);
+		if (!request) {
+			console_.Note("vboard: dropped a connection that sent a malformed request");
+			return false;
+		}
+		bool closeAfter = false;
+		const std::vector<uint8_t> frame = wire::EncodeReply(Dispatch(connection, *request, closeAfter));
+		const auto deadline = std::chrono::steady_clock::now() + kReplySendLimit;
+		if (board_os::SendAll(connection.fd, frame.data(), frame.size(), deadline) != board_os::IoStatus::Ok || closeAfter)
+			return false;
+	}
+	if (connection.reader.Broken())
+		console_.Note("vboard: dropped a connection that sent an oversized frame");
+	return !connection.reader.Broken();
+}
+
+wire::Reply Server::Dispatch(Connection &connection, const wire::Request &request, bool &closeAfter)
+{
+	switch (request.op) {
+	case wire::Op::Open:
+		if (request.a != board_.Number())
+			return {BRT_ERROR_NOT_FOUND, {}};
+		if (held_ && !connection.holder)
+			return {BRT_ERROR_BUSY, {}};
+		held_ = connection.holder = true;
+		console_.Trace("open");
+		return {BRT_SUCCESS, {}};
+	case wire::Op::Close:
+		closeAfter = true;
+		if (!connection.holder)
+			return {BRT_ERROR_ACCESS, {}};
+		held_ = connection.holder = false;
+		console_.Trace("close");
+		return {BRT_SUCCESS, {}};
+	case wire::Op::Snapshot: {
+		const std::string text = static_cast<wire::SnapshotKind>(request.a) == wire::SnapshotKind::Json
+		                             ? SnapshotJson(board_, held_)
+		                             : LinesText(board_.Display());
+		return {BRT_SUCCESS, std::vector<uint8_t>(text.begin(), text.end())};
+	}
+	default:
+		if (!connection.holder)
+			return {BRT_ERROR_ACCESS, {}};
+		return board_.Handle(request);
+	}
+}
+
+// The holder's connection ending releases the board; the display and the
+// module stay as they are, as on a board whose host went away.
+void Server::Drop(std::size_t index)
+{
+	if (connections_[index]->holder) {
+		held_ = false;
+		console_.Trace("host gone");
+	}
+	connections_.erase(connections_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void Server::Redraw()
+{
+	if (!console_.Draws())
+		return;
+	const ModuleRuntime *module = board_.Module();
+	const hd44780::View view = board_.Display();
+	std::string status = "board " + std::to_string(board_.Number()) + " \u00b7 " + std::to_string(view.geometry.columns) +
+	                     "x" + std::to_string(view.geometry.rows) + " \u00b7 module " +
+	                     (module ? module->Image().name + " running" : std::string("stopped")) +
+	                     (held_ ? " \u00b7 held" : "");
+	console_.Show(view, status);
+}
+
+} // namespace vboard

@@ -1,0 +1,46 @@
+#include "show.h"
+
+#include "os/socket_dir.h"
+#include "os/unix_socket.h"
+#include "protocol/wire.h"
+
+namespace vboard {
+
+bool FetchSnapshot(uint32_t board, bool json, std::string &text, std::string &error)
+{
+	const board_os::SocketDir dir = board_os::ResolveSocketDir(false);
+	if (dir.path.empty()) {
+		error = dir.error;
+		return false;
+	}
+	const std::string path = board_os::BoardSocketPath(dir.path, board);
+	board_os::Fd fd = board_os::ConnectLocal(path);
+	if (!fd.Valid() || !board_os::PeerIsSameUser(fd)) {
+		error = "no board " + std::to_string(board) + " at " + path;
+		return false;
+	}
+	const auto kind = json ? wire::SnapshotKind::Json : wire::SnapshotKind::Lines;
+	const std::vector<uint8_t> frame = wire::EncodeRequest({wire::Op::Snapshot, static_cast<uint32_t>(kind), 0, 0, {}});
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+	uint8_t prefix[wire::kLengthSize];
+	if (board_os::SendAll(fd, frame.data(), frame.size(), deadline) != board_os::IoStatus::Ok ||
+	    board_os::ReceiveExact(fd, prefix, sizeof prefix, deadline) != board_os::IoStatus::Ok) {
+		error = "board " + std::to_string(board) + " did not answer";
+		return false;
+	}
+	const auto length = wire::PayloadLength(prefix);
+	std::vector<uint8_t> payload(length.value_or(0));
+	if (!length || board_os::ReceiveExact(fd, payload.data(), payload.size(), deadline) != board_os::IoStatus::Ok) {
+		error = "board " + std::to_string(board) + " sent a broken reply";
+		return false;
+	}
+	const auto reply = wire::DecodeReply(payload);
+	if (!reply || reply->result != 0) {
+		error = "board " + std::to_string(board) + " refused the snapshot";
+		return false;
+	}
+	text.assign(reply->data.begin(), reply->data.end());
+	return true;
+}
+
+} // namespace vboard

@@ -1,0 +1,22 @@
+// What a board shows, as text: the visible lines in UTF-8 and a JSON
+// document with the controller and module state.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "board.h"
+
+namespace vboard {
+
+// One string per row, `columns` characters each (character ROM A00; CGRAM
+// characters as a placeholder; dark positions as spaces).
+std::vector<std::string> VisibleLines(const hd44780::View &view);
+
+// The lines joined with newlines, each line ending in one.
+std::string LinesText(const hd44780::View &view);
+
+// {"board", "geometry", "lines", "held", "controller": {...}, "module": {...}}
+std::string SnapshotJson(const Board &board, bool held);
+
+} // namespace vboard

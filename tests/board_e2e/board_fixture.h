@@ -1,0 +1,49 @@
+// A running vboard in a socket directory of the test's own, with the
+// process's current directory where the built Quasel.atf is.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+
+#include "brantor.h"
+#include "lcd_api.h"
+#include "testing/vboard_process.h"
+
+class BoardTest : public ::testing::Test {
+protected:
+	void SetUp() override
+	{
+		ASSERT_EQ(::chdir(VBOARD_BIN_DIR), 0);
+		ASSERT_FALSE(dir_.Path().empty());
+		board_ = StartBoard(0);
+		ASSERT_TRUE(board_->Ready());
+	}
+
+	void TearDown() override
+	{
+		if (handle_ != 0)
+			BRT_Close(handle_);
+	}
+
+	std::unique_ptr<board_testing::VBoardProcess> StartBoard(uint32_t number, std::vector<std::string> args = {})
+	{
+		return std::make_unique<board_testing::VBoardProcess>(VBOARD_EXE, dir_.Path(), number, std::move(args));
+	}
+
+	// Opens board 0, initialises it, attaches the module and the display.
+	void Connect()
+	{
+		handle_ = BRT_Open(0);
+		ASSERT_NE(handle_, 0u);
+		ASSERT_EQ(BRT_Initialize(handle_), BRT_SUCCESS);
+		ASSERT_EQ(ATF_LCDAttach(handle_), BRT_SUCCESS);
+		ASSERT_EQ(ATF_LCDInit(handle_), BRT_SUCCESS);
+		ASSERT_EQ(ATF_LCDWriteReg(handle_, LCD_CLEAR), BRT_SUCCESS);
+		ASSERT_EQ(ATF_LCDWriteReg(handle_, LCD_DISPLAY_ON), BRT_SUCCESS);
+	}
+
+	board_testing::TempDir dir_;
+	std::unique_ptr<board_testing::VBoardProcess> board_;
+	BRT_HANDLE handle_ = 0;
+};
