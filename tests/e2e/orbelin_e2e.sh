@@ -76,8 +76,14 @@ scenario_no_module() {
   wait_for 10 window_named Orbelin || fail "no message box"
   sleep 0.3
   shot no_module_message
-  lcd_json | grep -q '"held": *false\|"holder": *null\|"open": *false' \
-    || fail "the board is still held: $(lcd_json)"
+  local box; box=$(window_named Orbelin)
+  focus "$box"
+  keys Return
+  wait_for 3 sh -c "\"$BIN_DIR/vboard\" show --board 0 --json | grep -q '\"held\":false'" \
+    || fail "the board is still held after the message: $(lcd_json)"
+  wait_for 5 sh -c "xdotool search --onlyvisible --name '^Orbelin\$' | grep -vqx $box" \
+    || fail "the main window did not open after the message"
+  shot no_module_window
   orbelin_running || fail "Orbelin ended"
 }
 
