@@ -108,6 +108,9 @@ public:
 
     // Lets queued events run (posted messages, menu commands).
     void ProcessEvents();
+    // Runs the event loop (real timers tick) until done() or timeoutMs pass;
+    // done()'s last value.
+    bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs);
     // Renders the dialog to a PNG file.
     bool Screenshot(const std::string& path) const;
 
