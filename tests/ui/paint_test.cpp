@@ -50,12 +50,15 @@ TEST(SystemMetrics, IconSizes) {
 TEST_F(PaintTest, GeometryFollowsDialogUnitsOfTheTemplateFont) {
     CSampleDlg dlg;
     CRect client, ok, edit, show;
+    std::string family;
     afxtest::RunModal(dlg, [&](afxtest::Driver& d) {
+        family = d.FontFamily();
         d.Dialog().GetClientRect(&client);
         ok = d.ControlRect(IDOK);
         edit = d.ControlRect(IDC_SAMPLE_TEXT);
         show = d.ControlRect(IDC_SAMPLE_SHOW);
     });
+    EXPECT_EQ(family, "IPAPGothic");   // "ＭＳ Ｐゴシック" on this system
     // 155 x 73 units; base units come from the font, so check proportions:
     // x * baseX / 4 and y * baseY / 8, rounded.
     const double bx = client.Width() * 4.0 / 155, by = client.Height() * 8.0 / 73;

@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -155,6 +156,8 @@ CRect Driver::ControlRect(int nID) const {
     const QRect r = Window::Of(control)->widget->geometry();
     return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
+
+std::string Driver::FontFamily() const { return QFontInfo(WindowOf(m_dialog).widget->font()).family().toStdString(); }
 
 std::vector<TimerInfo> Driver::Timers() const {
     std::vector<TimerInfo> timers;

@@ -97,6 +97,9 @@ public:
     // Control nID's geometry in pixels, relative to the client area.
     CRect ControlRect(int nID) const;
 
+    // The installed font family the template's face resolved to.
+    std::string FontFamily() const;
+
     std::vector<TimerInfo> Timers() const;
     // Delivers one tick of running timer id (FALSE if it does not run).
     bool FireTimer(UINT_PTR id);
