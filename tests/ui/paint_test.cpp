@@ -16,6 +16,7 @@ TEST_F(PaintTest, MinimisedWindowDrawsItsIconCentredInTheClientArea) {
     bool iconic = false;
     CRect client;
     afxtest::RunModal(dlg, [&](afxtest::Driver& d) {
+        d.SetClientSize(37, 36);
         d.Dialog().SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
         iconic = d.Dialog().IsIconic();
         d.Dialog().GetClientRect(&client);
@@ -27,9 +28,11 @@ TEST_F(PaintTest, MinimisedWindowDrawsItsIconCentredInTheClientArea) {
     ASSERT_GE(session.DrawnIcons().size(), 1u);
     for (const afxtest::DrawnIcon& drawn : session.DrawnIcons()) {
         EXPECT_EQ(drawn.icon, dlg.m_hIcon);
-        EXPECT_EQ(drawn.x, (client.Width() - 32 + 1) / 2);
-        EXPECT_EQ(drawn.y, (client.Height() - 32 + 1) / 2);
+        EXPECT_EQ(drawn.x, 3);
+        EXPECT_EQ(drawn.y, 2);
     }
+    EXPECT_EQ(client.Width(), 37);
+    EXPECT_EQ(client.Height(), 36);
 }
 
 TEST_F(PaintTest, NormalWindowPaintsNoIcon) {

@@ -150,6 +150,8 @@ std::string Driver::SelectedText(int nID) const {
 
 bool Driver::IsVisible() const { return Window::Of(&m_dialog) && WindowOf(m_dialog).widget->isVisible(); }
 
+void Driver::SetClientSize(int w, int h) { WindowOf(m_dialog).widget->setFixedSize(w, h); }
+
 CRect Driver::ControlRect(int nID) const {
     CWnd* control = m_dialog.GetDlgItem(nID);
     if (!control) return CRect();

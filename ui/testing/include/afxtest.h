@@ -94,6 +94,8 @@ public:
     std::string Text(int nID) const;   // UTF-8 text of control nID
     std::string SelectedText(int nID) const;
     bool IsVisible() const;         // the dialog window is shown
+    // Makes the client area w x h pixels (e.g. to check where an icon is drawn).
+    void SetClientSize(int w, int h);
     // Control nID's geometry in pixels, relative to the client area.
     CRect ControlRect(int nID) const;
 
