@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "afxtest.h"
+#include "ui_test.h"
 #include "sample_dialog.h"
 
 using afxtest::Driver;
 
 namespace {
 
-class DataExchangeTest : public ::testing::Test {
-protected:
-    afxtest::Session session;
-};
+class DataExchangeTest : public UiTest {};
 
 struct TransferCase {
     friend void PrintTo(const TransferCase& c, std::ostream* os) { *os << c.name; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "afxtest.h"
+#include "ui_test.h"
 #include "sample_dialog.h"
 #include "test_app.h"
 
@@ -10,10 +11,7 @@ using afxtest::Driver;
 
 namespace {
 
-class DialogTest : public ::testing::Test {
-protected:
-    afxtest::Session session;
-};
+class DialogTest : public UiTest {};
 
 TEST_F(DialogTest, FocusStartsAtFirstTabStopAndTabFollowsTemplateOrder) {
     CSampleDlg dlg;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "afxtest.h"
+#include "ui_test.h"
 #include "sample_dialog.h"
 
 namespace {
@@ -28,10 +29,7 @@ BEGIN_MESSAGE_MAP(CDerivedDlg, CSampleDlg)
     ON_MESSAGE(WM_USER + 1, OnUser)
 END_MESSAGE_MAP()
 
-class MessageMapTest : public ::testing::Test {
-protected:
-    afxtest::Session session;
-};
+class MessageMapTest : public UiTest {};
 
 TEST_F(MessageMapTest, DerivedEntriesComeFirstAndBaseEntriesStillWork) {
     CDerivedDlg dlg;

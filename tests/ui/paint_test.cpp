@@ -2,14 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "afxtest.h"
+#include "ui_test.h"
 #include "sample_dialog.h"
 
 namespace {
 
-class PaintTest : public ::testing::Test {
-protected:
-    afxtest::Session session;
-};
+class PaintTest : public UiTest {};
 
 TEST_F(PaintTest, MinimisedWindowDrawsItsIconCentredInTheClientArea) {
     CSampleDlg dlg;

@@ -1,5 +1,8 @@
 // A main dialog shaped like the program's (default button first, an edit box,
 // a second button, a prompt), an About box with an icon, and strings.
+#include <algorithm>
+#include <string>
+
 #include "afx.h"
 #include "sample_resources.h"
 
@@ -40,49 +43,26 @@ const afxres::Dialog kNoTabStop{
     .controls = {{afxres::ControlKind::Text, IDC_STATIC, "text", 4, 4, 90, 10, WS_VISIBLE}}};
 AFX_RESOURCE(kNoTabStop);
 
-// 32 x 32 and 16 x 16: a dark frame around a green screen, transparent corner.
-const char kBig[] =
-    ".000000000000000000000000000000."
-    "0111111111111111111111111111111" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AA00AA00AA00AAAAAAAAAAAAAAAA1" "0"
-    "01AA00AA00AA00AAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "01AAAAAAAAAAAAAAAAAAAAAAAAAAAA1" "0"
-    "0111111111111111111111111111111" "0"
-    "00000000000000000000000000000000"
-    ".000000000000000000000000000000.";
-const char kSmall[] =
-    "0000000000000000" "0111111111111110" "01AAAAAAAAAAAA10" "01A0A0AAAAAAAA10"
-    "01AAAAAAAAAAAA10" "01AAAAAAAAAAAA10" "01AAAAAAAAAAAA10" "01AAAAAAAAAAAA10"
-    "01AAAAAAAAAAAA10" "01AAAAAAAAAAAA10" "01AAAAAAAAAAAA10" "01AAAAAAAAAAAA10"
-    "01AAAAAAAAAAAA10" "0111111111111110" "0000000000000000" "0000000000000000";
+// A little LCD: black outer frame, grey bezel, green screen with two dark
+// dots, transparent corners; one picture at 32 x 32 and at 16 x 16.
+std::string LcdPicture(int size) {
+    std::string pixels;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int edge = std::min(std::min(x, y), std::min(size - 1 - x, size - 1 - y));
+            const bool corner = (x == 0 || x == size - 1) && (y == 0 || y == size - 1);
+            const bool dot = y == 4 && (x == 4 || x == 8);
+            pixels += corner ? '.' : edge == 0 ? '0' : edge == 1 ? '1' : dot ? '0' : 'A';
+        }
+    }
+    return pixels;
+}
+const std::string kBig = LcdPicture(32);
+const std::string kSmall = LcdPicture(16);
 constexpr std::array<std::uint32_t, 16> kPalette{0x000000, 0x808080, 0x800000, 0x808000, 0x008000, 0x008080,
                                                  0x000080, 0x800080, 0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00,
                                                  0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-const afxres::Icon kIcon{IDR_SAMPLE_ICON, {{32, 32, kPalette, kBig}, {16, 16, kPalette, kSmall}}};
+const afxres::Icon kIcon{IDR_SAMPLE_ICON, {{32, 32, kPalette, kBig.c_str()}, {16, 16, kPalette, kSmall.c_str()}}};
 AFX_RESOURCE(kIcon);
 
 const afxres::StringTable kStrings{{

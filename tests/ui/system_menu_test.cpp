@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "afxtest.h"
+#include "ui_test.h"
 #include "sample_dialog.h"
 
 using afxtest::Driver;
 
 namespace {
 
-class SystemMenuTest : public ::testing::Test {
-protected:
-    afxtest::Session session;
-};
+class SystemMenuTest : public UiTest {};
 
 TEST_F(SystemMenuTest, StandardEntriesComeFirstThenTheAppendedOnes) {
     CSampleDlg dlg;

@@ -2,14 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "afxtest.h"
+#include "ui_test.h"
 #include "sample_dialog.h"
 
 namespace {
 
-class TimerTest : public ::testing::Test {
-protected:
-    afxtest::Session session;
-};
+class TimerTest : public UiTest {};
 
 TEST_F(TimerTest, SetTimerRunsAPreciseOneSecondTimer) {
     CSampleDlg dlg;
