@@ -31,8 +31,14 @@ log="$out/sample_app_$mode.log"
 "$program" >"$log" 2>"$out/sample_app_$mode.err" &
 app=$!
 window=$(xdotool search --sync --onlyvisible --name '^Sample$' | head -1)
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-sleep 0.3
+# Keys go where the focus is: wait until the window has it and the program
+# has settled (its first focus on the default button).
+for _ in $(seq 1 50); do
+  xdotool windowfocus "$window" 2>/dev/null || true
+  [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$window" ]] && break
+  sleep 0.1
+done
+sleep 1
 xdotool key --window "$window" Tab
 xdotool type --window "$window" --delay 30 'ﾃｽﾄ HELLO'
 sleep 0.3
