@@ -119,6 +119,29 @@ TEST_F(DataExchangeTest, PasteIntoTheMiddleKeepsTheTail) {
     EXPECT_EQ(text, "ABCDEFGHIJKLMxyNOPQR");
 }
 
+TEST_F(DataExchangeTest, EditMenuIsJapaneseAndItsPasteKeepsTheLimit) {
+    CSampleDlg dlg;
+    std::vector<afxtest::MenuEntry> entries;
+    std::string text;
+    afxtest::RunModal(dlg, [&](Driver& d) {
+        d.Key(afxtest::VK_TAB);
+        d.Type("ABCDEFGHIJKLMNOPQR");
+        d.RightClick(IDC_SAMPLE_TEXT);
+        d.ProcessEvents();
+        entries = d.OpenMenuEntries();
+        d.Key(afxtest::VK_ESCAPE);   // closes the menu, not the dialog
+        d.ProcessEvents();
+        d.Paste("あい");
+        text = d.Text(IDC_SAMPLE_TEXT);
+    });
+    std::vector<std::string> texts;
+    for (const auto& e : entries) texts.push_back(e.separator ? "-" : e.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"元に戻す(&U)", "-", "切り取り(&T)", "コピー(&C)", "貼り付け(&P)",
+                                               "削除(&D)", "-", "すべて選択(&A)"}));
+    EXPECT_EQ(text, "ABCDEFGHIJKLMNOPQRあ");
+    EXPECT_EQ(dlg.m_log.size(), 2u);   // init and destroy only: Esc went to the menu
+}
+
 TEST_F(DataExchangeTest, UnmappableCharacterReachesTheMemberAsQuestionMark) {
     CSampleDlg dlg;
     afxtest::RunModal(dlg, [](Driver& d) {

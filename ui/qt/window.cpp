@@ -17,6 +17,7 @@
 #include "core/system_menu.h"
 #include "qt/byte_limit_validator.h"
 #include "qt/dialog_font.h"
+#include "qt/edit_menu.h"
 #include "qt/icon.h"
 #include "qt/text.h"
 
@@ -127,6 +128,7 @@ QWidget* CreateControlWidget(const afxres::Control& c, QWidget* parent) {
     case afxres::ControlKind::Edit: {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(c.style & WS_BORDER);
+        InstallEditMenu(edit);
         return edit;
     }
     case afxres::ControlKind::Text: {

@@ -127,6 +127,15 @@ void Driver::RightClickBackground() {
     QApplication::sendEvent(top, &event);
 }
 
+void Driver::RightClick(int nID) {
+    CWnd* control = m_dialog.GetDlgItem(nID);
+    if (!control) throw std::invalid_argument("no control with that id");
+    QWidget* widget = Window::Of(control)->widget;
+    const QPoint pos = widget->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &event);
+}
+
 void Driver::CloseButton() { WindowOf(m_dialog).widget->close(); }
 
 int Driver::FocusId() const {
@@ -190,8 +199,9 @@ bool Driver::SystemMenuOpen() const {
 
 std::vector<MenuEntry> Driver::OpenMenuEntries() const {
     std::vector<MenuEntry> entries;
-    if (!SystemMenuOpen()) return entries;
-    for (QAction* action : WindowOf(m_dialog).openMenu->actions()) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return entries;
+    for (QAction* action : menu->actions()) {
         entries.push_back({action->text().toStdString(), 0, action->isSeparator(), action->isEnabled()});
     }
     return entries;

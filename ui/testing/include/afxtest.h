@@ -87,6 +87,8 @@ public:
     void Click(int nID);
     // Right click on the dialog's background (opens the system menu).
     void RightClickBackground();
+    // Right click on control nID (an edit box opens its edit menu).
+    void RightClick(int nID);
     // The title bar's close button.
     void CloseButton();
 
@@ -109,6 +111,7 @@ public:
     // What the system menu shows when it opens.
     std::vector<MenuEntry> SystemMenu() const;
     bool SystemMenuOpen() const;
+    // Entries of whichever menu is open (ids are 0); empty if none.
     std::vector<MenuEntry> OpenMenuEntries() const;
 
     // Lets queued events run (posted messages, menu commands).
