@@ -319,8 +319,9 @@ void Window::CreateDialog(CWnd& dialog, const afxres::Dialog& tpl, CWnd* owner) 
 }
 
 void Window::Destroy(CWnd& wnd) {
+    // Controls live exactly as long as their dialog and go with it.
     Window* window = Of(&wnd);
-    if (!window) return;
+    if (!window || window->kind != WindowKind::Dialog) return;
     for (auto& [id, timer] : window->timers) {
         timer->stop();
         timer.release()->deleteLater();

@@ -115,7 +115,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CWnd::PostNcDestroy() {}
 
 BOOL CWnd::DestroyWindow() {
-    if (!m_pWindow) return FALSE;
+    if (!m_pWindow || m_pWindow->kind != WindowKind::Dialog) return FALSE;
     SendMessage(WM_DESTROY);
     Window::Destroy(*this);
     PostNcDestroy();
