@@ -322,10 +322,7 @@ void Window::Destroy(CWnd& wnd) {
     // Controls live exactly as long as their dialog and go with it.
     Window* window = Of(&wnd);
     if (!window || window->kind != WindowKind::Dialog) return;
-    for (auto& [id, timer] : window->timers) {
-        timer->stop();
-        timer.release()->deleteLater();
-    }
+    // The modal loop has ended: no tick of these timers is on the stack.
     window->timers.clear();
     if (window->openMenu) window->openMenu->close();
     auto* dialogWidget = static_cast<DialogWidget*>(window->widget);
