@@ -1,5 +1,6 @@
 #include "core/codepage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <unordered_map>
@@ -38,7 +39,7 @@ public:
             if (rc != static_cast<size_t>(-1)) continue;
             if (errno == E2BIG) continue;
             // EILSEQ or EINVAL: an undecodable or cut-off sequence.
-            const size_t skip = errno == EINVAL ? inLeft : skipBad(std::string_view(in, inLeft));
+            const size_t skip = std::max<size_t>(1, skipBad(std::string_view(in, inLeft)));
             out.push_back('?');
             in += skip;
             inLeft -= skip;
@@ -56,11 +57,10 @@ size_t Utf8SequenceLength(std::string_view rest) {
     if (lead >= 0xF0) length = 4;
     else if (lead >= 0xE0) length = 3;
     else if (lead >= 0xC0) length = 2;
-    if (length > rest.size()) return rest.size();
-    for (size_t i = 1; i < length; ++i) {
+    for (size_t i = 1; i < length && i < rest.size(); ++i) {
         if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80) return i;
     }
-    return length;
+    return std::min(length, rest.size());
 }
 
 std::string EncodeUtf8(char32_t c) {

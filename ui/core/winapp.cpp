@@ -1,5 +1,7 @@
 #include "afx/winapp.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -32,6 +34,10 @@ BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
 
 CWinApp::CWinApp(LPCTSTR lpszAppName) {
+    if (g_app) {
+        std::fputs("CWinApp: a program has exactly one application object\n", stderr);
+        std::abort();
+    }
     g_app = this;
     if (lpszAppName) {
         m_title = lpszAppName;

@@ -31,13 +31,15 @@ int Cp932Size(const QString& text) {
     return bytes;
 }
 
-ByteLimitValidator::ByteLimitValidator(QLineEdit* edit) : QValidator(edit), m_edit(edit) {}
+ByteLimitValidator::ByteLimitValidator(QLineEdit* edit) : QValidator(edit), m_previous(edit->text()) {
+    QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { m_previous = text; });
+}
 
 QValidator::State ByteLimitValidator::validate(QString& input, int& pos) const {
     if (m_limit <= 0 || Cp932Size(input) <= m_limit) return Acceptable;
     // The change replaced part of the old text by input[start, pos): the
     // text after the cursor is the old text's tail.
-    const QString old = m_edit->text();
+    const QString& old = m_previous;
     const int tail = static_cast<int>(input.size()) - pos;
     if (tail < 0 || tail > old.size() || input.right(tail) != old.right(tail)) return Invalid;
     const int start = std::min(CommonPrefix(old, input), pos);

@@ -21,7 +21,9 @@ public:
     State validate(QString& input, int& pos) const override;
 
 private:
-    QLineEdit* m_edit;
+    // The edit's text before the change being validated (the edit already
+    // holds the changed text while validate() runs).
+    QString m_previous;
     int m_limit = 0;
 };
 

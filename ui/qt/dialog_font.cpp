@@ -28,9 +28,8 @@ QStringList Candidates(const QString& face) {
 }  // namespace
 
 QString ResolveFace(const QString& face) {
-    const QStringList installed = QFontDatabase::families();
     for (const QString& candidate : Candidates(face)) {
-        if (installed.contains(candidate, Qt::CaseInsensitive)) return candidate;
+        if (QFontDatabase::hasFamily(candidate)) return candidate;
     }
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }

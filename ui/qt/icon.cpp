@@ -50,7 +50,9 @@ QImage DecodeIconImage(const afxres::IconImage& image) {
 }
 
 HICON LoadIconResource(UINT id) {
-    static std::map<UINT, std::unique_ptr<HICON__>> loaded;
+    // Shared for the life of the process, as loaded icons are on the original
+    // platform; never destroyed, so no pixmap outlives the toolkit at exit.
+    static auto& loaded = *new std::map<UINT, std::unique_ptr<HICON__>>;
     const auto found = loaded.find(id);
     if (found != loaded.end()) return found->second.get();
     const afxres::Icon* resource = afxres::FindIcon(id);

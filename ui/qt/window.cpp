@@ -17,6 +17,7 @@
 #include "core/system_menu.h"
 #include "qt/byte_limit_validator.h"
 #include "qt/dialog_font.h"
+#include "qt/edit_menu.h"
 #include "qt/icon.h"
 #include "qt/text.h"
 
@@ -127,6 +128,7 @@ QWidget* CreateControlWidget(const afxres::Control& c, QWidget* parent) {
     case afxres::ControlKind::Edit: {
         auto* edit = new QLineEdit(parent);
         edit->setFrame(c.style & WS_BORDER);
+        InstallEditMenu(edit);
         return edit;
     }
     case afxres::ControlKind::Text: {
@@ -317,12 +319,10 @@ void Window::CreateDialog(CWnd& dialog, const afxres::Dialog& tpl, CWnd* owner) 
 }
 
 void Window::Destroy(CWnd& wnd) {
+    // Controls live exactly as long as their dialog and go with it.
     Window* window = Of(&wnd);
-    if (!window) return;
-    for (auto& [id, timer] : window->timers) {
-        timer->stop();
-        timer.release()->deleteLater();
-    }
+    if (!window || window->kind != WindowKind::Dialog) return;
+    // The modal loop has ended: no tick of these timers is on the stack.
     window->timers.clear();
     if (window->openMenu) window->openMenu->close();
     auto* dialogWidget = static_cast<DialogWidget*>(window->widget);

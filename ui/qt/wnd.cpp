@@ -115,7 +115,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CWnd::PostNcDestroy() {}
 
 BOOL CWnd::DestroyWindow() {
-    if (!m_pWindow) return FALSE;
+    if (!m_pWindow || m_pWindow->kind != WindowKind::Dialog) return FALSE;
     SendMessage(WM_DESTROY);
     Window::Destroy(*this);
     PostNcDestroy();
@@ -251,7 +251,9 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC) {
     if (!m_pWindow) return 0;
     auto& timer = m_pWindow->timers[nIDEvent];
     if (!timer) {
-        timer = std::make_unique<QTimer>();
+        // A child of the window's context: a timer stopped from its own tick
+        // is deleted later, and at the latest with the window.
+        timer = std::make_unique<QTimer>(&m_pWindow->context);
         timer->setTimerType(Qt::PreciseTimer);
         QObject::connect(timer.get(), &QTimer::timeout, &m_pWindow->context,
                          [this, nIDEvent] { SendMessage(WM_TIMER, nIDEvent); });

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -125,6 +127,15 @@ void Driver::RightClickBackground() {
     QApplication::sendEvent(top, &event);
 }
 
+void Driver::RightClick(int nID) {
+    CWnd* control = m_dialog.GetDlgItem(nID);
+    if (!control) throw std::invalid_argument("no control with that id");
+    QWidget* widget = Window::Of(control)->widget;
+    const QPoint pos = widget->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &event);
+}
+
 void Driver::CloseButton() { WindowOf(m_dialog).widget->close(); }
 
 int Driver::FocusId() const {
@@ -148,12 +159,16 @@ std::string Driver::SelectedText(int nID) const {
 
 bool Driver::IsVisible() const { return Window::Of(&m_dialog) && WindowOf(m_dialog).widget->isVisible(); }
 
+void Driver::SetClientSize(int w, int h) { WindowOf(m_dialog).widget->setFixedSize(w, h); }
+
 CRect Driver::ControlRect(int nID) const {
     CWnd* control = m_dialog.GetDlgItem(nID);
     if (!control) return CRect();
     const QRect r = Window::Of(control)->widget->geometry();
     return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
+
+std::string Driver::FontFamily() const { return QFontInfo(WindowOf(m_dialog).widget->font()).family().toStdString(); }
 
 std::vector<TimerInfo> Driver::Timers() const {
     std::vector<TimerInfo> timers;
@@ -184,8 +199,9 @@ bool Driver::SystemMenuOpen() const {
 
 std::vector<MenuEntry> Driver::OpenMenuEntries() const {
     std::vector<MenuEntry> entries;
-    if (!SystemMenuOpen()) return entries;
-    for (QAction* action : WindowOf(m_dialog).openMenu->actions()) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return entries;
+    for (QAction* action : menu->actions()) {
         entries.push_back({action->text().toStdString(), 0, action->isSeparator(), action->isEnabled()});
     }
     return entries;
@@ -193,6 +209,13 @@ std::vector<MenuEntry> Driver::OpenMenuEntries() const {
 
 void Driver::ProcessEvents() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+bool Driver::RunEventsUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return done();
 }
 
 bool Driver::Screenshot(const std::string& path) const {

@@ -20,16 +20,20 @@ Records& TheRecords() {
     return records;
 }
 
-// One toolkit application for the whole test program, on the offscreen
-// platform unless the environment names another.
+// The toolkit application of the sessions, on the offscreen platform unless
+// the environment names another; it ends with the session that made it.
+std::unique_ptr<QApplication>& Application() {
+    static std::unique_ptr<QApplication> application;
+    return application;
+}
+
 void EnsureApplication() {
     if (QApplication::instance()) return;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int argc = 1;
     static char name[] = "afxtest";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    AfxWinInit(argc, argv);
+    Application() = std::make_unique<QApplication>(argc, argv);
 }
 
 std::string OwnerCaption(CWnd* owner) {
@@ -63,6 +67,7 @@ Session::~Session() {
     afx_detail::SetSocketInitFails(false);
     ClearModalScripts();
     TheRecords() = Records{};
+    Application().reset();
 }
 
 const std::vector<MessageBoxRecord>& Session::MessageBoxes() const { return TheRecords().boxes; }

@@ -65,6 +65,8 @@ public:
     UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer);
     BOOL KillTimer(UINT_PTR nIDEvent);
 
+    // Sends WM_DESTROY, then removes the window with its controls. FALSE for
+    // a control (controls go with their dialog) or when there is no window.
     virtual BOOL DestroyWindow();
 
 protected:

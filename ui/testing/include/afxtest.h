@@ -87,6 +87,8 @@ public:
     void Click(int nID);
     // Right click on the dialog's background (opens the system menu).
     void RightClickBackground();
+    // Right click on control nID (an edit box opens its edit menu).
+    void RightClick(int nID);
     // The title bar's close button.
     void CloseButton();
 
@@ -94,8 +96,13 @@ public:
     std::string Text(int nID) const;   // UTF-8 text of control nID
     std::string SelectedText(int nID) const;
     bool IsVisible() const;         // the dialog window is shown
+    // Makes the client area w x h pixels (e.g. to check where an icon is drawn).
+    void SetClientSize(int w, int h);
     // Control nID's geometry in pixels, relative to the client area.
     CRect ControlRect(int nID) const;
+
+    // The installed font family the template's face resolved to.
+    std::string FontFamily() const;
 
     std::vector<TimerInfo> Timers() const;
     // Delivers one tick of running timer id (FALSE if it does not run).
@@ -104,10 +111,14 @@ public:
     // What the system menu shows when it opens.
     std::vector<MenuEntry> SystemMenu() const;
     bool SystemMenuOpen() const;
+    // Entries of whichever menu is open (ids are 0); empty if none.
     std::vector<MenuEntry> OpenMenuEntries() const;
 
     // Lets queued events run (posted messages, menu commands).
     void ProcessEvents();
+    // Runs the event loop (real timers tick) until done() or timeoutMs pass;
+    // done()'s last value.
+    bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs);
     // Renders the dialog to a PNG file.
     bool Screenshot(const std::string& path) const;
 
