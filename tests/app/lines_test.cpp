@@ -124,7 +124,10 @@ TEST_F(LinesTest, TooLongTextFailsTheTransferWithTheLimitMessage)
 {
 	COrbelinDlg dlg;
 	Run(dlg, [&](afxtest::Driver &d) {
-		dlg.GetDlgItem(IDC_TEXT)->SetWindowText("123456789012345678901");
+		// Only a program, never the user, can get past the edit box's limit.
+		auto *edit = static_cast<CEdit *>(dlg.GetDlgItem(IDC_TEXT));
+		edit->LimitText(0);
+		edit->SetWindowText("123456789012345678901");
 		Mark();
 		d.Click(IDC_DISPLAY);
 		d.ProcessEvents();
