@@ -83,14 +83,21 @@ std::string EncodeUtf8(char32_t c) {
     return s;
 }
 
+// ASCII is the same in both: no converter needs to be opened for it.
+bool IsAscii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
 std::string Utf8ToCp932(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
     static Converter converter("CP932", "UTF-8");
     return converter.Convert(utf8, Utf8SequenceLength);
 }
 
 std::string Cp932ToUtf8(std::string_view cp932) {
+    if (IsAscii(cp932)) return std::string(cp932);
     static Converter converter("UTF-8", "CP932");
     return converter.Convert(cp932, [](std::string_view) { return size_t{1}; });
 }

@@ -294,7 +294,7 @@ void Window::CreateDialog(CWnd& dialog, const afxres::Dialog& tpl, CWnd* owner) 
         controlWidget->setEnabled(!(c.style & WS_DISABLED));
         controlWidget->installEventFilter(keys);
         if (c.kind == afxres::ControlKind::DefPushButton) window->defaultId = static_cast<UINT>(c.id);
-        if (kind == WindowKind::Text) controlWindow->text = static_cast<LPCTSTR>(CString::FromUtf8(c.text));
+        if (kind == WindowKind::Text) controlWindow->templateText = c.text ? c.text : "";
         if (kind == WindowKind::Edit) {
             auto* edit = static_cast<QLineEdit*>(controlWidget);
             controlWindow->validator = new ByteLimitValidator(edit);

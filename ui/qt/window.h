@@ -58,8 +58,11 @@ public:
 
     // Edit only.
     ByteLimitValidator* validator = nullptr;
-    // Static text only: the text as given (code page 932).
+    // Static text only: the template's text (UTF-8) until the program sets
+    // one (code page 932); converted when asked for.
+    std::string templateText;
     std::string text;
+    bool hasText = false;
 
     CWnd* FindControl(int nID) const;
     // Opens the system menu at a global position.

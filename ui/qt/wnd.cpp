@@ -145,6 +145,7 @@ void CWnd::SetWindowText(LPCTSTR lpszString) {
     case WindowKind::Edit: static_cast<QLineEdit*>(widget)->setText(text); break;
     case WindowKind::Text:
         m_pWindow->text = lpszString ? lpszString : "";
+        m_pWindow->hasText = true;
         static_cast<QLabel*>(widget)->setText(text);
         break;
     case WindowKind::Icon: break;
@@ -159,7 +160,10 @@ void CWnd::GetWindowText(CString& rString) const {
     case WindowKind::Dialog: rString = afx_detail::ToCp932(widget->windowTitle()); break;
     case WindowKind::PushButton: rString = afx_detail::ToCp932(static_cast<QPushButton*>(widget)->text()); break;
     case WindowKind::Edit: rString = afx_detail::ToCp932(static_cast<QLineEdit*>(widget)->text()); break;
-    case WindowKind::Text: rString = m_pWindow->text.c_str(); break;
+    case WindowKind::Text:
+        rString = m_pWindow->hasText ? CString(m_pWindow->text.c_str())
+                                     : CString::FromUtf8(m_pWindow->templateText.c_str());
+        break;
     case WindowKind::Icon: break;
     }
 }
