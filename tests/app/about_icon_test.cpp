@@ -28,6 +28,73 @@ TEST_F(DialogTest, SystemMenuEndsWithSeparatorAndTheAboutEntry)
 	});
 }
 
+class AboutCommandTest : public DialogTest, public ::testing::WithParamInterface<UINT> {};
+
+TEST_P(AboutCommandTest, OpensTheAboutBoxModallyOverTheMainWindow)
+{
+	COrbelinDlg dlg;
+	bool shown = false;
+	std::size_t callsWhileOpen = 0;
+	bool mainEnabled = true;
+	std::string caption;
+	afxtest::WhenShown(IDD_ABOUTBOX, [&](afxtest::Driver &about) {
+		shown = about.IsVisible();
+		const std::size_t before = calls().size();
+		afxtest::Driver main(dlg);
+		main.Click(IDC_DISPLAY);
+		about.ProcessEvents();
+		callsWhileOpen = calls().size() - before;
+		mainEnabled = dlg.IsWindowEnabled();
+		CString text;
+		about.Dialog().GetWindowText(text);
+		caption = text.ToUtf8();
+		EXPECT_EQ(about.FocusId(), IDOK);
+		about.Key(afxtest::VK_ESCAPE);
+	});
+	Run(dlg, [&](afxtest::Driver &d) {
+		dlg.SendMessage(WM_SYSCOMMAND, GetParam());
+		d.ProcessEvents();
+		EXPECT_TRUE(d.IsVisible()) << "the main window stays open";
+	});
+	EXPECT_TRUE(shown);
+	EXPECT_EQ(callsWhileOpen, 0u) << "the main window takes no input while the About box runs";
+	EXPECT_FALSE(mainEnabled);
+	EXPECT_EQ(caption, "Orbelinのﾊﾞｰｼﾞｮﾝ情報");
+}
+
+INSTANTIATE_TEST_SUITE_P(Orbelin, AboutCommandTest, ::testing::Values(0x0010u, 0x0011u, 0x001Fu));
+
+TEST_F(DialogTest, OtherSystemCommandsKeepTheirDefaultHandling)
+{
+	COrbelinDlg dlg;
+	bool aboutShown = false;
+	afxtest::WhenShown(IDD_ABOUTBOX, [&](afxtest::Driver &) { aboutShown = true; });
+	const INT_PTR result = Run(dlg, [&](afxtest::Driver &d) {
+		dlg.SendMessage(WM_SYSCOMMAND, 0x0020);
+		dlg.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+		d.ProcessEvents();
+	});
+	EXPECT_EQ(result, IDCANCEL) << "閉じる gives Cancel";
+	EXPECT_FALSE(aboutShown);
+}
+
+TEST_F(DialogTest, AboutEntryChosenFromTheOpenSystemMenu)
+{
+	COrbelinDlg dlg;
+	bool shown = false;
+	afxtest::WhenShown(IDD_ABOUTBOX, [&](afxtest::Driver &about) {
+		shown = true;
+		about.Key(afxtest::VK_RETURN);
+	});
+	Run(dlg, [&](afxtest::Driver &d) {
+		d.Key(afxtest::VK_SPACE, afxtest::kAlt);
+		ASSERT_TRUE(d.SystemMenuOpen());
+		d.Key('A');
+		d.ProcessEvents();
+	});
+	EXPECT_TRUE(shown);
+}
+
 TEST_F(DialogTest, EmptyAboutTextAddsNeitherSeparatorNorEntry)
 {
 	afxtest::ScopedString empty(IDS_ABOUTBOX, "");
@@ -47,6 +114,21 @@ TEST_F(DialogTest, WindowIconsAndDragIconAreTheProgramIcon)
 		EXPECT_EQ(dlg.GetIcon(TRUE), dlg.m_hIcon);
 		EXPECT_EQ(dlg.GetIcon(FALSE), dlg.m_hIcon);
 		EXPECT_EQ(reinterpret_cast<HICON>(dlg.SendMessage(WM_QUERYDRAGICON)), dlg.m_hIcon);
+	});
+}
+
+TEST_F(DialogTest, MinimisedWindowOfThirtySevenByThirtySixDrawsAtThreeTwo)
+{
+	COrbelinDlg dlg;
+	Run(dlg, [&](afxtest::Driver &d) {
+		dlg.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+		d.ProcessEvents();
+		d.SetClientSize(37, 36);
+		session.ClearDrawnIcons();
+		dlg.SendMessage(WM_PAINT);
+		ASSERT_EQ(session.DrawnIcons().size(), 1u);
+		EXPECT_EQ(session.DrawnIcons()[0].x, 3);
+		EXPECT_EQ(session.DrawnIcons()[0].y, 2);
 	});
 }
 

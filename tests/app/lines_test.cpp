@@ -34,6 +34,16 @@ TEST_F(LinesTest, EachTickWritesHomeThenTheTwentyCharacterClock)
 	});
 }
 
+TEST_F(LinesTest, TheRealTimerTicksAboutOnceASecond)
+{
+	COrbelinDlg dlg;
+	Run(dlg, [&](afxtest::Driver &d) {
+		Mark();
+		EXPECT_TRUE(d.RunEventsUntil([&] { return Since().size() >= 2; }, 2500));
+		ExpectClockWrite(Since());
+	});
+}
+
 TEST_F(LinesTest, ATimerMessageWithAnotherIdCountsAsATick)
 {
 	COrbelinDlg dlg;

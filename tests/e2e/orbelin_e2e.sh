@@ -87,5 +87,30 @@ scenario_no_module() {
   orbelin_running || fail "Orbelin ended"
 }
 
+# Installed to a fresh prefix, the programs find their libraries and the
+# module without any help from the build tree or the environment.
+scenario_installed() {
+  : "${BUILD_DIR:?BUILD_DIR: the build tree to install from}"
+  local prefix="$WORK/prefix"
+  cmake --install "$BUILD_DIR" --prefix "$prefix" >"$WORK/install.log"
+  local f
+  for f in bin/Orbelin bin/vboard bin/Quasel.atf share/quasel/Quasel.atf lib/libQuasel.so.1 lib/libBrantor.so.1 \
+           include/lcd_api.h include/brantor.h share/applications/orbelin.desktop \
+           share/icons/hicolor/32x32/apps/orbelin.png share/icons/hicolor/16x16/apps/orbelin.png; do
+    [[ -e $prefix/$f ]] || fail "not installed: $f"
+  done
+  ldd "$prefix/bin/Orbelin" | grep -q "$prefix/lib/libQuasel.so.1" || fail "Orbelin does not use the installed Quasel"
+  BIN_DIR="$prefix/bin"
+  ORBELIN="$prefix/bin/Orbelin"
+  start_x
+  start_board
+  cd /
+  env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" VBOARD_DIR="$VBOARD_DIR" TZ=UTC "$ORBELIN" >"$WORK/orbelin.log" 2>&1 &
+  ORBELIN_PID=$!
+  PIDS+=($ORBELIN_PID)
+  wait_for 5 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -Eq '^[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} {6}\$'" \
+    || fail "the installed Orbelin shows no clock: '$(lcd_line 1)'"
+}
+
 "scenario_$1"
 echo "PASS: $1"

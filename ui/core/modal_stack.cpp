@@ -25,6 +25,12 @@ void PopModal(CWnd* wnd) {
     stack.erase(std::remove(stack.begin(), stack.end(), wnd), stack.end());
 }
 
+bool IsBelowModal(const CWnd* wnd) {
+    const auto& stack = Stack();
+    const auto it = std::find(stack.begin(), stack.end(), wnd);
+    return it != stack.end() && it + 1 != stack.end();
+}
+
 CWnd* ActiveOwnerWindow() {
     const auto& stack = Stack();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {

@@ -14,6 +14,7 @@
 
 #include "afx/dialog.h"
 #include "afx/winapp.h"
+#include "core/modal_stack.h"
 #include "core/system_menu.h"
 #include "qt/byte_limit_validator.h"
 #include "qt/dialog_font.h"
@@ -70,6 +71,7 @@ protected:
         const auto* key = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         CWnd& dialog = m_dialog.wnd;
+        if (afx_detail::IsBelowModal(&dialog)) return true;
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
             m_dialog.PressEnter(qobject_cast<QWidget*>(target));
             return true;
@@ -306,6 +308,7 @@ void Window::CreateDialog(CWnd& dialog, const afxres::Dialog& tpl, CWnd* owner) 
             HWND hwnd = control->m_hWnd;
             QObject::connect(static_cast<QPushButton*>(controlWidget), &QPushButton::clicked, &window->context,
                              [target, nID, hwnd] {
+                                 if (afx_detail::IsBelowModal(target)) return;
                                  target->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED),
                                                      reinterpret_cast<LPARAM>(hwnd));
                              });

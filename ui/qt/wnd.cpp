@@ -8,6 +8,7 @@
 #include "afx/dc.h"
 #include "afx/winapp.h"
 #include "afx/wnd.h"
+#include "core/modal_stack.h"
 #include "core/system_menu.h"
 #include "qt/byte_limit_validator.h"
 #include "qt/icon.h"
@@ -196,7 +197,9 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
     return wasDisabled;
 }
 
-BOOL CWnd::IsWindowEnabled() const { return m_pWindow && m_pWindow->widget->isEnabled(); }
+BOOL CWnd::IsWindowEnabled() const {
+    return m_pWindow && m_pWindow->widget->isEnabled() && !afx_detail::IsBelowModal(this);
+}
 
 BOOL CWnd::ShowWindow(int nCmdShow) {
     if (!m_pWindow) return FALSE;
