@@ -99,7 +99,7 @@ scenario_installed() {
            share/icons/hicolor/32x32/apps/orbelin.png share/icons/hicolor/16x16/apps/orbelin.png; do
     [[ -e $prefix/$f ]] || fail "not installed: $f"
   done
-  ldd "$prefix/bin/Orbelin" | grep -q "$prefix/lib/libQuasel.so.1" || fail "Orbelin does not use the installed Quasel"
+  ldd "$prefix/bin/Orbelin" | grep -q "=> $prefix/bin/../lib/libQuasel.so.1" || fail "Orbelin does not use the installed Quasel: $(ldd "$prefix/bin/Orbelin")"
   BIN_DIR="$prefix/bin"
   ORBELIN="$prefix/bin/Orbelin"
   start_x

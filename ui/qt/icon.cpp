@@ -71,3 +71,12 @@ HICON LoadIconResource(UINT id) {
 }  // namespace afx_detail
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const { return afx_detail::LoadIconResource(nIDResource); }
+
+bool afxres::SaveIconPng(UINT id, int width, const char* path) {
+    const Icon* resource = FindIcon(id);
+    if (!resource || !path) return false;
+    for (const IconImage& image : resource->images) {
+        if (image.width == width) return afx_detail::DecodeIconImage(image).save(QString::fromUtf8(path), "PNG");
+    }
+    return false;
+}

@@ -91,6 +91,11 @@ const char* FindString(UINT id);             // UTF-8
 // Removes string id (tests use it to stand for a missing entry).
 void UnregisterString(UINT id);
 
+// Writes the width x width image of icon id to a PNG file, for desktop
+// integration (a build step exports the program icon). Needs no display;
+// false when the icon has no image of that width or the file can't be written.
+bool SaveIconPng(UINT id, int width, const char* path);
+
 struct Registration {
     template <class Resource>
     explicit Registration(const Resource& resource) { Register(resource); }
