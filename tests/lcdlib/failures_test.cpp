@@ -80,7 +80,8 @@ TEST_P(ReadFailureTest, NullByteIsRefusedWithoutBoardCall)
 	EXPECT_TRUE(calls().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Quasel, ReadFailureTest, ::testing::Values(ATF_LCDReadReg, ATF_LCDReadData));
+INSTANTIATE_TEST_SUITE_P(Quasel, ReadFailureTest, ::testing::Values(ATF_LCDReadReg, ATF_LCDReadData),
+                         [](const auto &info) { return info.index == 0 ? "ReadReg" : "ReadData"; });
 
 TEST_F(RecorderTest, NullStringIsRefusedWithoutBoardCall)
 {
