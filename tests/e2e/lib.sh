@@ -2,6 +2,7 @@
 # board, the real Orbelin, xdotool to drive it and screenshots to look at.
 # Every process a test starts is ended when the test exits.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../support/x11_keys.sh"
 
 : "${BIN_DIR:?BIN_DIR: the folder with Orbelin, vboard and Quasel.atf}"
 : "${ARTIFACT_DIR:?ARTIFACT_DIR: where screenshots go}"
@@ -23,7 +24,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  local log
+  for log in "$WORK"/*.log; do
+    [[ -s $log ]] && { echo "--- $(basename "$log"):"; tail -n 20 "$log"; } >&2
+  done
+  exit 1
+}
 note() { echo "-- $*"; }
 
 # wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
@@ -71,6 +79,6 @@ shot() { import -window root "$ARTIFACT_DIR/$1.png"; note "screenshot $ARTIFACT_
 
 focus() { xdotool windowfocus --sync "$1"; }
 keys() { xdotool key --delay 40 "$@"; }
-type_text() { xdotool type --delay 40 "$1"; }
+type_text() { bind_keysyms "$1"; xdotool type --delay 40 "$1"; }
 
 orbelin_running() { kill -0 "$ORBELIN_PID" 2>/dev/null; }

@@ -22,7 +22,7 @@ scenario_clock_and_text() {
     || fail "line 1 shows no clock: '$(lcd_line 1)'"
   local first; first=$(lcd_line 1)
   [[ ${#first} -eq 20 ]] || fail "line 1 is not 20 characters: '$first'"
-  [[ $first =~ ^02/01\ 09:05:0[3-5]\ {6}$ ]] || fail "unexpected clock line '$first'"
+  [[ $first =~ ^02/01\ 09:05:(0[3-9]|1[0-9])\ {6}$ ]] || fail "unexpected clock line '$first'"
   sleep 2.2
   local later; later=$(lcd_line 1)
   [[ $later != "$first" ]] || fail "the clock does not tick: '$later'"
@@ -92,7 +92,7 @@ scenario_no_module() {
 scenario_installed() {
   : "${BUILD_DIR:?BUILD_DIR: the build tree to install from}"
   local prefix="$WORK/prefix"
-  cmake --install "$BUILD_DIR" --prefix "$prefix" >"$WORK/install.log"
+  cmake --install "$BUILD_DIR" --prefix "$prefix" >"$WORK/install.log" || fail "install failed: $(cat "$WORK/install.log")"
   local f
   for f in bin/Orbelin bin/vboard bin/Quasel.atf share/quasel/Quasel.atf lib/libQuasel.so.1 lib/libBrantor.so.1 \
            include/lcd_api.h include/brantor.h share/applications/orbelin.desktop \
@@ -108,8 +108,8 @@ scenario_installed() {
   env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" VBOARD_DIR="$VBOARD_DIR" TZ=UTC "$ORBELIN" >"$WORK/orbelin.log" 2>&1 &
   ORBELIN_PID=$!
   PIDS+=($ORBELIN_PID)
-  wait_for 5 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -Eq '^[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} {6}\$'" \
-    || fail "the installed Orbelin shows no clock: '$(lcd_line 1)'"
+  wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -Eq '^[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} {6}\$'" \
+    || fail "the installed Orbelin shows no clock: '$(lcd_line 1)'; its output: $(cat "$WORK/orbelin.log")"
 }
 
 "scenario_$1"

@@ -7,6 +7,7 @@ set -euo pipefail
 program=$1
 out=$2
 mode=$3   # enter | escape
+source "$(dirname "$0")/../../support/x11_keys.sh"
 
 # A free display number, tried until one starts (tests run in parallel).
 display=""
@@ -42,6 +43,7 @@ for _ in $(seq 1 50); do
 done
 sleep 1
 xdotool key --window "$window" Tab
+bind_keysyms 'ﾃｽﾄ HELLO'
 xdotool type --window "$window" --delay 30 'ﾃｽﾄ HELLO'
 sleep 0.3
 import -window root "$out/sample_app_$mode.png" 2>/dev/null || true
