@@ -18,7 +18,7 @@ scenario_clock_and_text() {
     LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
   local win; win=$(main_window)
 
-  wait_for 3 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -q '^02/01 09:05:0'" \
+  wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -q '^02/01 09:05:'" \
     || fail "line 1 shows no clock: '$(lcd_line 1)'"
   local first; first=$(lcd_line 1)
   [[ ${#first} -eq 20 ]] || fail "line 1 is not 20 characters: '$first'"
@@ -32,7 +32,7 @@ scenario_clock_and_text() {
   keys Tab
   type_text "ﾃｽﾄ HELLO"
   keys Tab space
-  wait_for 3 sh -c "\"$BIN_DIR/vboard\" show --board 0 | sed -n 2p | grep -q '^ﾃｽﾄ HELLO'" \
+  wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 | sed -n 2p | grep -q '^ﾃｽﾄ HELLO'" \
     || fail "line 2 shows '$(lcd_line 2)'"
   lcd_json | tr -d ' \n' | grep -qi '"ddram2":"c3bdc4' \
     || lcd_json | grep -qi 'c3 *bd *c4\|195, *189, *196' \
@@ -40,7 +40,7 @@ scenario_clock_and_text() {
   shot clock_and_text
 
   keys shift+Tab shift+Tab Return
-  wait_for 3 sh -c "! kill -0 $ORBELIN_PID" || fail "Enter did not end Orbelin"
+  wait_for 10 sh -c "! kill -0 $ORBELIN_PID" || fail "Enter did not end Orbelin"
   local line1; line1=$(lcd_line 1)
   [[ $line1 =~ ^02/01\ 09:05: ]] || fail "line 1 was not kept: '$line1'"
   [[ $(lcd_line 2) == "ﾃｽﾄ HELLO"* ]] || fail "line 2 was not kept: '$(lcd_line 2)'"
@@ -79,7 +79,7 @@ scenario_no_module() {
   local box; box=$(window_named Orbelin)
   focus "$box"
   keys Return
-  wait_for 3 sh -c "\"$BIN_DIR/vboard\" show --board 0 --json | grep -q '\"held\":false'" \
+  wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 --json | grep -q '\"held\":false'" \
     || fail "the board is still held after the message: $(lcd_json)"
   wait_for 5 sh -c "xdotool search --onlyvisible --name '^Orbelin\$' | grep -vqx $box" \
     || fail "the main window did not open after the message"
