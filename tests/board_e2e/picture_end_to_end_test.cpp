@@ -13,10 +13,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "brantor.h"
-#include "lcd_api.h"
+#include "board_fixture.h"
 #include "lcd_render.h"
-#include "testing/vboard_process.h"
 #include "testing/x_server.h"
 
 namespace {
@@ -73,13 +71,7 @@ protected:
 	// Through Quasel: the clock on line 1 and "ﾃｽﾄ HELLO" on line 2.
 	void WriteKnownDisplay()
 	{
-		handle_ = BRT_Open(0);
-		ASSERT_NE(handle_, 0u);
-		ASSERT_EQ(BRT_Initialize(handle_), BRT_SUCCESS);
-		ASSERT_EQ(ATF_LCDAttach(handle_), BRT_SUCCESS);
-		ASSERT_EQ(ATF_LCDInit(handle_), BRT_SUCCESS);
-		ASSERT_EQ(ATF_LCDWriteReg(handle_, LCD_CLEAR), BRT_SUCCESS);
-		ASSERT_EQ(ATF_LCDWriteReg(handle_, LCD_DISPLAY_ON), BRT_SUCCESS);
+		ASSERT_NO_FATAL_FAILURE(ConnectBoard(handle_));
 		ASSERT_EQ(ATF_LCDPuts(handle_, kClock.c_str()), BRT_SUCCESS);
 		ASSERT_EQ(ATF_LCDWriteReg(handle_, LCD_LINE2), BRT_SUCCESS);
 		const std::string text(kText.begin(), kText.end());
