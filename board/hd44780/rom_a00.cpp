@@ -72,4 +72,9 @@ std::string_view RomA00Utf8(uint8_t code)
 	return Table()[code];
 }
 
+int RomA00Columns(uint8_t code)
+{
+	return (code >= 0xFA && code <= 0xFC) || code == 0xE9 ? 2 : 1;
+}
+
 } // namespace hd44780

@@ -14,6 +14,10 @@ constexpr bool IsCgramCode(uint8_t code) { return code < 0x10; }
 // gives the placeholder kCgramPlaceholder; a picture renders those from CGRAM.
 std::string_view RomA00Utf8(uint8_t code);
 
+// How many terminal columns RomA00Utf8(code) takes: 2 for the kanji
+// FA-FC (wide characters) and for E9 (two code points), else 1.
+int RomA00Columns(uint8_t code);
+
 // What text views show in place of a user-defined character.
 inline constexpr std::string_view kCgramPlaceholder = "\u25a1";
 

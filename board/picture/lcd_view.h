@@ -32,6 +32,7 @@ struct LcdView {
   // The cell of the address counter; none when it points at CGRAM or at a
   // DDRAM address outside the visible window.
   std::optional<CellPos> cursor;
+  friend bool operator==(const LcdView &, const LcdView &) = default;
 };
 
 // A view of columns x rows cells all holding code 0x20, display on, no cursor.

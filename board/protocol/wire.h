@@ -30,10 +30,12 @@ enum class Op : uint8_t {
 	SetCommand = 5,  // a = module command
 	UserCommand = 6, // a = code, b = parameter 1, c = parameter 2, data = block
 	Read = 7,        // a = length wanted; reply data = bytes read
-	Snapshot = 8,    // a = SnapshotKind; needs no claim; reply data = text
+	Snapshot = 8,    // a = SnapshotKind; needs no claim; reply data = text or PNG
 };
 
-enum class SnapshotKind : uint32_t { Lines = 0, Json = 1 };
+// Lines: the visible lines in UTF-8; Json: the controller and module state;
+// Png: the dot-matrix picture of the display as a PNG file.
+enum class SnapshotKind : uint32_t { Lines = 0, Json = 1, Png = 2 };
 
 struct Request {
 	Op op{};

@@ -108,6 +108,20 @@ int VBoardProcess::Terminate()
 	return status;
 }
 
+int VBoardProcess::WaitForExit(std::chrono::milliseconds limit)
+{
+	const auto giveUp = std::chrono::steady_clock::now() + limit;
+	while (pid_ > 0 && std::chrono::steady_clock::now() < giveUp) {
+		int status = 0;
+		if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+			pid_ = -1;
+			return status;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return -1;
+}
+
 std::string VBoardProcess::Show(bool json) const
 {
 	std::vector<std::string> args{exe_, "show", "--board", std::to_string(board_)};

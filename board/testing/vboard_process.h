@@ -3,6 +3,7 @@
 // stand-in library finds it), and ended when the object goes.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
@@ -41,6 +42,9 @@ public:
 	void Signal(int signal);
 	// Ends it with SIGTERM and returns its exit status (-1 when it was gone).
 	int Terminate();
+	// Waits up to `limit` for it to end by itself; its exit status, or -1
+	// when it still runs (or was gone).
+	int WaitForExit(std::chrono::milliseconds limit);
 
 	// Runs `vboard show [--json]` for this board and returns its output.
 	std::string Show(bool json = false) const;

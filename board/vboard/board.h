@@ -27,6 +27,8 @@ public:
 
 	uint32_t Number() const { return number_; }
 	hd44780::View Display() const { return display_.Snapshot(clock_.Now()); }
+	// The board's time now, which also drives the cursor blink.
+	hd44780::Instant Time() const { return clock_.Now(); }
 	const ModuleRuntime *Module() const { return module_ ? &*module_ : nullptr; }
 	// Why the last download was refused, empty when it was not.
 	const std::string &LastRefusal() const { return lastRefusal_; }

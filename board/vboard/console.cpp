@@ -1,6 +1,7 @@
 #include "console.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "hd44780/rom_a00.h"
 
@@ -19,17 +20,24 @@ std::string Repeat(const std::string &piece, int count)
 	return out;
 }
 
-// One row of the glass; the cursor cell underlined (blink: inverse).
-std::string Row(const hd44780::View &view, uint8_t row)
+// One row of the glass as terminal text, the cursor cell underlined
+// (blink: inverse).
+struct RowText {
+	std::string text;
+	int columns = 0; // terminal columns it takes
+};
+
+RowText Row(const hd44780::View &view, uint8_t row)
 {
-	std::string line;
+	RowText line;
 	for (uint8_t column = 0; column < view.geometry.columns; ++column) {
 		const auto code = hd44780::VisibleCode(view, row, column);
 		const std::string glyph(code ? hd44780::RomA00Utf8(*code) : std::string_view(" "));
+		line.columns += code ? hd44780::RomA00Columns(*code) : 1;
 		if (hd44780::CursorAt(view, row, column))
-			line += std::string(view.blinkOn ? kInverse : kUnderline) + glyph + kPlain;
+			line.text += std::string(view.blinkOn ? kInverse : kUnderline) + glyph + kPlain;
 		else
-			line += glyph;
+			line.text += glyph;
 	}
 	return line;
 }
@@ -38,12 +46,20 @@ std::string Row(const hd44780::View &view, uint8_t row)
 
 Console::Console(std::FILE *out, bool drawFrame, bool trace) : out_(out), drawFrame_(drawFrame), trace_(trace) {}
 
+// Wide glyphs take two terminal columns: the frame is as wide as the widest
+// row and the other rows are padded to it, so its right edge stays straight.
 std::string Console::Frame(const hd44780::View &view, const std::string &status) const
 {
-	const std::string bar = Repeat("\u2500", view.geometry.columns);
+	std::vector<RowText> rows;
+	int width = view.geometry.columns;
+	for (uint8_t row = 0; row < view.geometry.rows; ++row) {
+		rows.push_back(Row(view, row));
+		width = std::max(width, rows.back().columns);
+	}
+	const std::string bar = Repeat("\u2500", width);
 	std::string frame = "\u250c" + bar + "\u2510\n";
-	for (uint8_t row = 0; row < view.geometry.rows; ++row)
-		frame += "\u2502" + Row(view, row) + "\u2502\n";
+	for (const RowText &row : rows)
+		frame += "\u2502" + row.text + std::string(static_cast<std::size_t>(width - row.columns), ' ') + "\u2502\n";
 	frame += "\u2514" + bar + "\u2518\n";
 	frame += status + "\n";
 	return frame;

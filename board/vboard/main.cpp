@@ -1,9 +1,12 @@
 // vboard: a simulated USB board with an HD44780 display, in the foreground.
 // While it runs, board N is plugged in; when it ends, it is unplugged.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "console.h"
+#include "live_window.h"
 #include "options.h"
 #include "os/signals.h"
 #include "os/socket_dir.h"
@@ -12,20 +15,46 @@
 
 namespace {
 
+bool WriteFile(const std::string &path, const std::string &bytes, std::string &error)
+{
+	std::FILE *file = std::fopen(path.c_str(), "wb");
+	if (!file) {
+		error = "cannot write " + path + ": " + std::strerror(errno);
+		return false;
+	}
+	const bool complete = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+	const int writeError = errno;
+	if (std::fclose(file) != 0 || !complete) {
+		error = "cannot write " + path + ": " + std::strerror(complete ? errno : writeError);
+		return false;
+	}
+	return true;
+}
+
 int Show(const vboard::Options &options)
 {
-	std::string text;
+	const auto kind = !options.png.empty() ? wire::SnapshotKind::Png
+	                  : options.json       ? wire::SnapshotKind::Json
+	                                       : wire::SnapshotKind::Lines;
+	std::string bytes;
 	std::string error;
-	if (!vboard::FetchSnapshot(options.board, options.json, text, error)) {
+	if (!vboard::FetchSnapshot(options.board, kind, bytes, error) ||
+	    (kind == wire::SnapshotKind::Png && !WriteFile(options.png, bytes, error))) {
 		std::fprintf(stderr, "vboard show: %s\n", error.c_str());
 		return 1;
 	}
-	std::fputs(text.c_str(), stdout);
+	if (kind != wire::SnapshotKind::Png)
+		std::fputs(bytes.c_str(), stdout);
 	return 0;
 }
 
 int RunBoard(const vboard::Options &options)
 {
+	std::string error;
+	if (options.window && !vboard::DisplayConfigured(error)) {
+		std::fprintf(stderr, "vboard: %s\n", error.c_str());
+		return 1;
+	}
 	board_os::Fd signals = board_os::TerminationSignals();
 	board_os::UsePreciseSleeps();
 	const board_os::SocketDir dir = board_os::ResolveSocketDir(true);
@@ -34,7 +63,6 @@ int RunBoard(const vboard::Options &options)
 		return 1;
 	}
 	const std::string path = board_os::BoardSocketPath(dir.path, options.board);
-	std::string error;
 	board_os::Fd listener = board_os::ListenLocal(path, error);
 	if (!listener.Valid()) {
 		std::fprintf(stderr, "vboard: %s\n", error.c_str());
@@ -48,7 +76,10 @@ int RunBoard(const vboard::Options &options)
 	std::fprintf(stderr, "vboard: board %u plugged in at %s\n", options.board, path.c_str());
 
 	vboard::Server server(board, std::move(listener), std::move(signals), console);
-	server.Run();
+	if (options.window)
+		vboard::ServeWithWindow(server, options.board);
+	else
+		server.Run();
 	::unlink(path.c_str());
 	std::fprintf(stderr, "vboard: board %u unplugged\n", options.board);
 	return 0;

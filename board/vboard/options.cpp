@@ -49,8 +49,12 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 			}
 		} else if (arg == "--trace" && !options.show) {
 			options.trace = true;
-		} else if (arg == "--json" && options.show) {
+		} else if (arg == "--window" && !options.show) {
+			options.window = true;
+		} else if (arg == "--json" && options.show && options.png.empty()) {
 			options.json = true;
+		} else if (arg == "--png" && hasValue && options.show && !options.json) {
+			options.png = argv[++i];
 		} else {
 			error = "unexpected argument '" + std::string(arg) + "'";
 			return false;

@@ -1,6 +1,6 @@
 // vboard's command line:
-//   vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace]
-//   vboard show [--board N] [--json]
+//   vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window]
+//   vboard show [--board N] [--json | --png FILE]
 #pragma once
 
 #include <cstdint>
@@ -13,14 +13,16 @@ namespace vboard {
 struct Options {
 	bool show = false;
 	bool json = false;
+	std::string png;     // show: write the picture to this file
+	bool window = false; // the board: show the picture in a window too
 	bool trace = false;
 	uint32_t board = 0;
 	hd44780::Geometry geometry{20, 2};
 };
 
 inline constexpr const char kUsage[] =
-    "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace]\n"
-    "       vboard show [--board N] [--json]\n";
+    "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window]\n"
+    "       vboard show [--board N] [--json | --png FILE]\n";
 
 // Parses argv; on failure returns false with `error` set.
 bool ParseOptions(int argc, char **argv, Options &options, std::string &error);

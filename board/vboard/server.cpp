@@ -4,6 +4,8 @@
 
 #include "brantor.h"
 #include "os/signals.h"
+#include "os/wakeup.h"
+#include "picture_png.h"
 #include "snapshot.h"
 
 namespace vboard {
@@ -18,15 +20,22 @@ constexpr std::chrono::milliseconds kReplySendLimit{200};
 } // namespace
 
 Server::Server(Board &board, board_os::Fd listener, board_os::Fd signals, Console &console)
-    : board_(board), listener_(std::move(listener)), signals_(std::move(signals)), console_(console)
+    : board_(board), listener_(std::move(listener)), signals_(std::move(signals)), stop_(board_os::NewWakeup()),
+      console_(console)
 {
+}
+
+void Server::Stop() const
+{
+	board_os::Wake(stop_);
 }
 
 void Server::Run()
 {
 	Redraw();
 	for (;;) {
-		std::vector<pollfd> fds{{signals_.Get(), POLLIN, 0}, {listener_.Get(), POLLIN, 0}};
+		constexpr std::size_t kFirstConnection = 3;
+		std::vector<pollfd> fds{{signals_.Get(), POLLIN, 0}, {stop_.Get(), POLLIN, 0}, {listener_.Get(), POLLIN, 0}};
 		for (const auto &c : connections_)
 			fds.push_back({c->fd.Get(), POLLIN, 0});
 		if (::poll(fds.data(), fds.size(), -1) < 0)
@@ -35,12 +44,14 @@ void Server::Run()
 			board_os::DrainSignals(signals_);
 			return;
 		}
+		if (fds[1].revents)
+			return;
 		// Walk backwards so that dropping a connection keeps the indices valid.
 		for (std::size_t i = connections_.size(); i-- > 0;) {
-			if (fds[i + 2].revents && !Serve(*connections_[i]))
+			if (fds[i + kFirstConnection].revents && !Serve(*connections_[i]))
 				Drop(i);
 		}
-		if (fds[1].revents)
+		if (fds[2].revents)
 			Accept();
 		Redraw();
 	}
@@ -108,17 +119,25 @@ wire::Reply Server::Dispatch(Connection &connection, const wire::Request &reques
 		held_ = connection.holder = false;
 		console_.Trace("close");
 		return {BRT_SUCCESS, {}};
-	case wire::Op::Snapshot: {
-		const std::string text = static_cast<wire::SnapshotKind>(request.a) == wire::SnapshotKind::Json
-		                             ? SnapshotJson(board_, held_)
-		                             : LinesText(board_.Display());
-		return {BRT_SUCCESS, std::vector<uint8_t>(text.begin(), text.end())};
-	}
+	case wire::Op::Snapshot:
+		return Snapshot(static_cast<wire::SnapshotKind>(request.a));
 	default:
 		if (!connection.holder)
 			return {BRT_ERROR_ACCESS, {}};
 		return board_.Handle(request);
 	}
+}
+
+wire::Reply Server::Snapshot(wire::SnapshotKind kind) const
+{
+	if (kind == wire::SnapshotKind::Png) {
+		std::vector<uint8_t> png = PicturePng(board_.Display(), board_.Time());
+		if (png.empty() || png.size() > wire::kMaxPayload - wire::kReplyHeaderSize)
+			return {BRT_ERROR_OVERFLOW, {}};
+		return {BRT_SUCCESS, std::move(png)};
+	}
+	const std::string text = kind == wire::SnapshotKind::Json ? SnapshotJson(board_, held_) : LinesText(board_.Display());
+	return {BRT_SUCCESS, std::vector<uint8_t>(text.begin(), text.end())};
 }
 
 // The holder's connection ending releases the board; the display and the
@@ -134,10 +153,14 @@ void Server::Drop(std::size_t index)
 
 void Server::Redraw()
 {
+	if (!console_.Draws() && !viewSink_)
+		return;
+	const hd44780::View view = board_.Display();
+	if (viewSink_)
+		viewSink_(view, board_.Time());
 	if (!console_.Draws())
 		return;
 	const ModuleRuntime *module = board_.Module();
-	const hd44780::View view = board_.Display();
 	std::string status = "board " + std::to_string(board_.Number()) + " \u00b7 " + std::to_string(view.geometry.columns) +
 	                     "x" + std::to_string(view.geometry.rows) + " \u00b7 module " +
 	                     (module ? module->Image().name + " running" : std::string("stopped")) +

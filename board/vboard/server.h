@@ -3,6 +3,7 @@
 // connection that sends something malformed without disturbing the others.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,10 +15,18 @@ namespace vboard {
 
 class Server {
 public:
+	// Gets what the display shows after each step of the loop, on the
+	// server's thread.
+	using ViewSink = std::function<void(const hd44780::View &, hd44780::Instant now)>;
+
 	Server(Board &board, board_os::Fd listener, board_os::Fd signals, Console &console);
 
-	// Serves until SIGINT or SIGTERM.
+	void SetViewSink(ViewSink sink) { viewSink_ = std::move(sink); }
+
+	// Serves until SIGINT, SIGTERM or Stop().
 	void Run();
+	// Makes Run() return; safe from any thread.
+	void Stop() const;
 
 private:
 	struct Connection {
@@ -30,13 +39,16 @@ private:
 	// False when the connection is to be dropped.
 	bool Serve(Connection &connection);
 	wire::Reply Dispatch(Connection &connection, const wire::Request &request, bool &closeAfter);
+	wire::Reply Snapshot(wire::SnapshotKind kind) const;
 	void Drop(std::size_t index);
 	void Redraw();
 
 	Board &board_;
 	board_os::Fd listener_;
 	board_os::Fd signals_;
+	board_os::Fd stop_;
 	Console &console_;
+	ViewSink viewSink_;
 	std::vector<std::unique_ptr<Connection>> connections_;
 	bool held_ = false;
 };

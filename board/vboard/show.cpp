@@ -2,11 +2,10 @@
 
 #include "os/socket_dir.h"
 #include "os/unix_socket.h"
-#include "protocol/wire.h"
 
 namespace vboard {
 
-bool FetchSnapshot(uint32_t board, bool json, std::string &text, std::string &error)
+bool FetchSnapshot(uint32_t board, wire::SnapshotKind kind, std::string &bytes, std::string &error)
 {
 	const board_os::SocketDir dir = board_os::ResolveSocketDir(false);
 	if (dir.path.empty()) {
@@ -19,7 +18,6 @@ bool FetchSnapshot(uint32_t board, bool json, std::string &text, std::string &er
 		error = "no board " + std::to_string(board) + " at " + path;
 		return false;
 	}
-	const auto kind = json ? wire::SnapshotKind::Json : wire::SnapshotKind::Lines;
 	const std::vector<uint8_t> frame = wire::EncodeRequest({wire::Op::Snapshot, static_cast<uint32_t>(kind), 0, 0, {}});
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
 	uint8_t prefix[wire::kLengthSize];
@@ -39,7 +37,7 @@ bool FetchSnapshot(uint32_t board, bool json, std::string &text, std::string &er
 		error = "board " + std::to_string(board) + " refused the snapshot";
 		return false;
 	}
-	text.assign(reply->data.begin(), reply->data.end());
+	bytes.assign(reply->data.begin(), reply->data.end());
 	return true;
 }
 

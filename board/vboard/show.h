@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <string>
 
+#include "protocol/wire.h"
+
 namespace vboard {
 
-// Fetches the visible lines (or, with `json`, the JSON state) of board
-// `board`. Returns false with `error` set when the board cannot be reached.
-bool FetchSnapshot(uint32_t board, bool json, std::string &text, std::string &error);
+// Fetches a snapshot of board `board`: its visible lines, its JSON state or
+// its picture as PNG. Returns false with `error` set when the board cannot
+// be reached or gives none.
+bool FetchSnapshot(uint32_t board, wire::SnapshotKind kind, std::string &bytes, std::string &error);
 
 } // namespace vboard

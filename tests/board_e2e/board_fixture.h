@@ -10,6 +10,19 @@
 #include "lcd_api.h"
 #include "testing/vboard_process.h"
 
+// Opens board 0, initialises it, attaches the module and the display, and
+// clears it with the display on.
+inline void ConnectBoard(BRT_HANDLE &handle)
+{
+	handle = BRT_Open(0);
+	ASSERT_NE(handle, 0u);
+	ASSERT_EQ(BRT_Initialize(handle), BRT_SUCCESS);
+	ASSERT_EQ(ATF_LCDAttach(handle), BRT_SUCCESS);
+	ASSERT_EQ(ATF_LCDInit(handle), BRT_SUCCESS);
+	ASSERT_EQ(ATF_LCDWriteReg(handle, LCD_CLEAR), BRT_SUCCESS);
+	ASSERT_EQ(ATF_LCDWriteReg(handle, LCD_DISPLAY_ON), BRT_SUCCESS);
+}
+
 class BoardTest : public ::testing::Test {
 protected:
 	void SetUp() override
@@ -31,17 +44,7 @@ protected:
 		return std::make_unique<board_testing::VBoardProcess>(VBOARD_EXE, dir_.Path(), number, std::move(args));
 	}
 
-	// Opens board 0, initialises it, attaches the module and the display.
-	void Connect()
-	{
-		handle_ = BRT_Open(0);
-		ASSERT_NE(handle_, 0u);
-		ASSERT_EQ(BRT_Initialize(handle_), BRT_SUCCESS);
-		ASSERT_EQ(ATF_LCDAttach(handle_), BRT_SUCCESS);
-		ASSERT_EQ(ATF_LCDInit(handle_), BRT_SUCCESS);
-		ASSERT_EQ(ATF_LCDWriteReg(handle_, LCD_CLEAR), BRT_SUCCESS);
-		ASSERT_EQ(ATF_LCDWriteReg(handle_, LCD_DISPLAY_ON), BRT_SUCCESS);
-	}
+	void Connect() { ConnectBoard(handle_); }
 
 	board_testing::TempDir dir_;
 	std::unique_ptr<board_testing::VBoardProcess> board_;

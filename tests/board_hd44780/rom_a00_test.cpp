@@ -1,6 +1,10 @@
 // Character ROM A00 to Unicode, for the codes the text views must get right.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cwchar>
+#include <string>
+
 #include "hd44780/rom_a00.h"
 
 namespace {
@@ -31,6 +35,21 @@ TEST(RomA00, UserCharactersShowAPlaceholder)
 		EXPECT_EQ(hd44780::RomA00Utf8(code), hd44780::kCgramPlaceholder);
 	}
 	EXPECT_FALSE(hd44780::IsCgramCode(0x10));
+}
+
+// The width the terminal frame reckons with is what the C library's
+// wcswidth says for the glyph's text.
+TEST(RomA00, ColumnsAreTheTerminalWidthOfEveryGlyph)
+{
+	ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+	for (unsigned code = 0; code < 256; ++code) {
+		const std::string text(hd44780::RomA00Utf8(static_cast<uint8_t>(code)));
+		std::wstring wide(text.size() + 1, L'\0');
+		const std::size_t n = std::mbstowcs(wide.data(), text.c_str(), wide.size());
+		ASSERT_NE(n, static_cast<std::size_t>(-1)) << code;
+		EXPECT_EQ(hd44780::RomA00Columns(static_cast<uint8_t>(code)), ::wcswidth(wide.c_str(), n)) << std::hex << code;
+	}
+	std::setlocale(LC_CTYPE, "C");
 }
 
 } // namespace

@@ -1,0 +1,244 @@
+// The picture of a real vboard's display: `vboard show --png` and the live
+// window of `vboard --window` under a private X server.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "board_fixture.h"
+#include "lcd_render.h"
+#include "testing/x_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using board_testing::RunAndCapture;
+
+const std::string kClock = "02/01 09:05:03";
+const std::vector<uint8_t> kText = {0xC3, 0xBD, 0xC4, ' ', 'H', 'E', 'L', 'L', 'O'}; // ﾃｽﾄ HELLO in code page 932
+
+// What the glass shows after WriteKnownDisplay().
+lcdpicture::LcdView KnownView()
+{
+	lcdpicture::LcdView view = lcdpicture::blankView(20, 2);
+	lcdpicture::putText(view, 0, {kClock.begin(), kClock.end()});
+	lcdpicture::putText(view, 1, kText);
+	return view;
+}
+
+std::string OutputPath(const char *name)
+{
+	return QDir(PICTURE_OUT_DIR).filePath(name).toStdString();
+}
+
+// Runs a command line through the shell with stderr joined to stdout.
+std::string RunShell(const std::string &command, int &exitCode)
+{
+	int status = 0;
+	const std::string out = RunAndCapture({"/bin/sh", "-c", command + " 2>&1"}, &status);
+	exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+	return out;
+}
+
+class PictureTest : public testing::Test {
+protected:
+	void SetUp() override
+	{
+		ASSERT_EQ(::chdir(VBOARD_BIN_DIR), 0);
+		ASSERT_FALSE(dir_.Path().empty());
+		::setenv("VBOARD_DIR", dir_.Path().c_str(), 1);
+	}
+	void TearDown() override
+	{
+		if (handle_ != 0)
+			BRT_Close(handle_);
+	}
+
+	void StartBoard(std::vector<std::string> args = {})
+	{
+		board_ = std::make_unique<board_testing::VBoardProcess>(VBOARD_EXE, dir_.Path(), 0, std::move(args));
+		ASSERT_TRUE(board_->Ready());
+	}
+
+	// Through Quasel: the clock on line 1 and "ﾃｽﾄ HELLO" on line 2.
+	void WriteKnownDisplay()
+	{
+		ASSERT_NO_FATAL_FAILURE(ConnectBoard(handle_));
+		ASSERT_EQ(ATF_LCDPuts(handle_, kClock.c_str()), BRT_SUCCESS);
+		ASSERT_EQ(ATF_LCDWriteReg(handle_, LCD_LINE2), BRT_SUCCESS);
+		const std::string text(kText.begin(), kText.end());
+		ASSERT_EQ(ATF_LCDPuts(handle_, text.c_str()), BRT_SUCCESS);
+	}
+
+	std::string Vboard(const std::string &args, int &exitCode) const
+	{
+		return RunShell(std::string(VBOARD_EXE) + " " + args, exitCode);
+	}
+
+	board_testing::TempDir dir_;
+	std::unique_ptr<board_testing::VBoardProcess> board_;
+	BRT_HANDLE handle_ = 0;
+};
+
+TEST_F(PictureTest, ShowPngWritesThePictureOfTheDisplay)
+{
+	StartBoard();
+	WriteKnownDisplay();
+	const std::string path = OutputPath("vboard_show.png");
+	std::remove(path.c_str());
+	int exitCode = -1;
+	const std::string out = Vboard("show --board 0 --png " + path, exitCode);
+	ASSERT_EQ(exitCode, 0) << out;
+	const QImage png(QString::fromStdString(path));
+	ASSERT_FALSE(png.isNull());
+	EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), lcdpicture::renderLcd(KnownView()));
+}
+
+TEST_F(PictureTest, ShowPngFailsClearlyWithoutABoardOrAWritableFile)
+{
+	int exitCode = -1;
+	std::string out = Vboard("show --board 0 --png " + dir_.Path() + "/none.png", exitCode);
+	EXPECT_EQ(exitCode, 1);
+	EXPECT_NE(out.find("vboard show: no board 0"), std::string::npos) << out;
+
+	StartBoard();
+	out = Vboard("show --board 0 --png " + dir_.Path() + "/missing/dir/x.png", exitCode);
+	EXPECT_EQ(exitCode, 1);
+	EXPECT_NE(out.find("cannot write " + dir_.Path() + "/missing/dir/x.png: No such file or directory"),
+	          std::string::npos)
+	    << out;
+}
+
+TEST_F(PictureTest, WindowNeedsADisplayAndSaysSo)
+{
+	for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+		::unsetenv(name);
+	::setenv("VBOARD_DIR", dir_.Path().c_str(), 1);
+	int exitCode = -1;
+	const std::string out = Vboard("--board 0 --window", exitCode);
+	EXPECT_EQ(exitCode, 1);
+	EXPECT_NE(out.find("vboard: --window needs a display"), std::string::npos) << out;
+	EXPECT_NE(::access((dir_.Path() + "/board-0.sock").c_str(), F_OK), 0) << "no board may be left plugged in";
+}
+
+// vboard --window on a private X server, looked at through screenshots.
+class WindowTest : public PictureTest {
+protected:
+	void SetUp() override
+	{
+		PictureTest::SetUp();
+		ASSERT_TRUE(x_.Ready());
+		::setenv("DISPLAY", x_.Display().c_str(), 1);
+		::unsetenv("QT_QPA_PLATFORM");
+		StartBoard({"--window"});
+	}
+
+	QImage Screenshot(const std::string &path) const
+	{
+		int exitCode = -1;
+		RunShell("import -window root " + path, exitCode);
+		return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+	}
+
+	// Takes screenshots until one shows `picture` or `limit` passes.
+	bool ScreenShows(const QImage &picture, const std::string &path, std::chrono::milliseconds limit) const
+	{
+		const auto giveUp = std::chrono::steady_clock::now() + limit;
+		do {
+			if (Contains(Screenshot(path), picture))
+				return true;
+		} while (std::chrono::steady_clock::now() < giveUp);
+		return false;
+	}
+
+	// Pixels only: the screenshot carries a colour space the rendered picture has not.
+	static bool Contains(const QImage &screen, const QImage &picture)
+	{
+		for (int y = 0; y + picture.height() <= screen.height(); ++y)
+			for (int x = 0; x + picture.width() <= screen.width(); ++x)
+				if (SameAt(screen, picture, x, y))
+					return true;
+		return false;
+	}
+
+	static bool SameAt(const QImage &screen, const QImage &picture, int x, int y)
+	{
+		const std::size_t rowBytes = static_cast<std::size_t>(picture.width()) * sizeof(QRgb);
+		for (int row = 0; row < picture.height(); ++row) {
+			const auto *on = reinterpret_cast<const QRgb *>(screen.constScanLine(y + row)) + x;
+			if (std::memcmp(on, picture.constScanLine(row), rowBytes) != 0)
+				return false;
+		}
+		return true;
+	}
+
+	uint32_t WindowId() const
+	{
+		int exitCode = -1;
+		const std::string out = RunShell("xdotool search --name '^vboard 0$'", exitCode);
+		return exitCode == 0 ? static_cast<uint32_t>(std::strtoul(out.c_str(), nullptr, 10)) : 0;
+	}
+
+	board_testing::XvfbServer x_;
+};
+
+TEST_F(WindowTest, FollowsTheDisplayLive)
+{
+	EXPECT_TRUE(ScreenShows(lcdpicture::renderLcd(lcdpicture::LcdView{}), OutputPath("vboard_window_off.png"), 5s))
+	    << "a board fresh from reset shows a dark display";
+	WriteKnownDisplay();
+	EXPECT_TRUE(ScreenShows(lcdpicture::renderLcd(KnownView()), OutputPath("vboard_window.png"), 5s));
+}
+
+TEST_F(WindowTest, BlinkingCursorAnimates)
+{
+	WriteKnownDisplay();
+	ASSERT_EQ(ATF_LCDWriteReg(handle_, 0x0F), BRT_SUCCESS); // display, cursor and blink on
+	// Checked in turn: all dots on, the underline alone, all dots on again.
+	lcdpicture::LcdView view = KnownView();
+	view.cursorOn = view.blinkOn = true;
+	view.cursor = lcdpicture::CellPos{9, 1};
+	const QImage underline = lcdpicture::renderLcd(view);
+	view.blinkPhase = true;
+	const QImage allDots = lcdpicture::renderLcd(view);
+	EXPECT_TRUE(ScreenShows(allDots, OutputPath("vboard_window_blink_on.png"), 5s));
+	EXPECT_TRUE(ScreenShows(underline, OutputPath("vboard_window_blink_off.png"), 5s));
+	EXPECT_TRUE(ScreenShows(allDots, OutputPath("vboard_window_blink_on.png"), 5s));
+}
+
+TEST_F(WindowTest, ClosingTheWindowUnplugsTheBoard)
+{
+	ASSERT_TRUE(ScreenShows(lcdpicture::renderLcd(lcdpicture::LcdView{}), OutputPath("vboard_window_close.png"), 5s));
+	const uint32_t window = WindowId();
+	ASSERT_NE(window, 0u);
+	// A close request that comes while Qt is still setting the fresh window
+	// up is sometimes lost; ask again, as a user would click again.
+	int status = -1;
+	for (int attempt = 0; attempt < 10 && status == -1; ++attempt) {
+		ASSERT_TRUE(board_testing::RequestWindowClose(x_.Display(), window));
+		status = board_->WaitForExit(500ms);
+	}
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_NE(::access(board_->SocketPath().c_str(), F_OK), 0) << "the socket must be gone";
+}
+
+TEST_F(WindowTest, InterruptClosesTheWindowAndUnplugsTheBoard)
+{
+	ASSERT_TRUE(ScreenShows(lcdpicture::renderLcd(lcdpicture::LcdView{}), OutputPath("vboard_window_int.png"), 5s));
+	board_->Signal(SIGINT);
+	const int status = board_->WaitForExit(5s);
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_EQ(WEXITSTATUS(status), 0);
+	EXPECT_NE(::access(board_->SocketPath().c_str(), F_OK), 0);
+}
+
+} // namespace
