@@ -20,6 +20,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
@@ -47,7 +48,11 @@ startup_ms() {
   local t0; t0=$(now_ms)
   (cd "$bin" && VBOARD_DIR="$BOARD_DIR" exec "$1" >/dev/null 2>&1) &
   local pid=$!
-  until grep -q 'user 6' "$BOARD_DIR/trace"; do sleep 0.002; done
+  local deadline=$(( t0 + 20000 ))
+  until grep -q 'user 6' "$BOARD_DIR/trace"; do
+    (( $(now_ms) < deadline )) || { echo "$1 did not reach the board" >&2; exit 1; }
+    sleep 0.002
+  done
   local t1; t1=$(now_ms)
   kill "$pid" "$BOARD_PID" 2>/dev/null; wait "$pid" "$BOARD_PID" 2>/dev/null || true
   echo $(( t1 - t0 ))
