@@ -87,6 +87,29 @@ scenario_no_module() {
   orbelin_running || fail "Orbelin ended"
 }
 
+# The system menu's About entry, chosen with its access key, opens the About
+# box; Esc closes it and the program goes on.
+scenario_about() {
+  start_x
+  start_board
+  start_orbelin
+  local win; win=$(main_window)
+  focus "$win"
+  keys alt+space
+  sleep 0.5
+  shot system_menu
+  keys a
+  wait_for 10 window_named "Orbelinのﾊﾞｰｼﾞｮﾝ情報" || fail "the About box did not open"
+  sleep 0.3
+  shot about_box
+  focus "$(window_named "Orbelinのﾊﾞｰｼﾞｮﾝ情報")"
+  keys Escape
+  wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Orbelinのﾊﾞｰｼﾞｮﾝ情報\$' >/dev/null" \
+    || fail "Esc did not close the About box"
+  orbelin_running || fail "Orbelin ended with the About box"
+  [[ -n $(window_named Orbelin) ]] || fail "the main window is gone"
+}
+
 # Installed to a fresh prefix, the programs find their libraries and the
 # module without any help from the build tree or the environment.
 scenario_installed() {
