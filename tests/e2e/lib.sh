@@ -14,11 +14,16 @@ export TZ=UTC LANG=C.UTF-8 LC_ALL=
 mkdir -p "$ARTIFACT_DIR"
 PIDS=()
 
+# A process id is signalled only while it is still this shell's child: the
+# id of one that has ended and been reaped may already belong to another
+# test's process (ids wrap quickly when many tests run at once).
+ours() { [[ $(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ') == "$$" ]]; }
+
 cleanup() {
   local pid
-  for pid in "${PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]}"; do ours "$pid" && kill -TERM "$pid" 2>/dev/null || true; done
   sleep 0.2
-  for pid in "${PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]}"; do ours "$pid" && kill -KILL "$pid" 2>/dev/null || true; done
   rm -rf "$WORK"
 }
 trap cleanup EXIT
