@@ -79,3 +79,31 @@ keys() { xdotool key --delay 40 "$@"; }
 type_text() { xdotool type --delay 40 "$1"; }
 
 orbelin_running() { kill -0 "$ORBELIN_PID" 2>/dev/null; }
+
+# isolate_orbelin: Orbelin alone in $WORK/bin, run from $WORK, so that the
+# module search finds only what a test puts into $WORK/bin.
+isolate_orbelin() {
+  mkdir "$WORK/bin"
+  cp "$ORBELIN" "$WORK/bin/"
+  ORBELIN="$WORK/bin/Orbelin"
+  cd "$WORK"
+}
+
+# close_board_message SHOT: the board message is the only window; Return
+# closes it, the board is free again and the main window opens (its id in
+# MAIN_WINDOW). Screenshots SHOT_message and SHOT_window.
+close_board_message() {
+  wait_for 10 window_named Orbelin || fail "no message box"
+  sleep 0.3
+  shot "$1_message"
+  [[ $(visible_window_count '^Orbelin$') -eq 1 ]] || fail "the main window showed before the message was closed"
+  local box; box=$(window_named Orbelin)
+  focus "$box"
+  keys Return
+  wait_for 3 sh -c "\"$BIN_DIR/vboard\" show --board 0 --json | grep -q '\"held\":false'" \
+    || fail "the board is still held after the message: $(lcd_json)"
+  wait_for 5 sh -c "xdotool search --onlyvisible --name '^Orbelin\$' | grep -vqx $box" \
+    || fail "the main window did not open after the message"
+  MAIN_WINDOW=$(window_named Orbelin)
+  shot "$1_window"
+}

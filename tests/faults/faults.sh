@@ -165,24 +165,11 @@ scenario_bad_module() {
   local kind=$1
   start_x
   start_board --trace
-  mkdir "$WORK/bin"
-  cp "$ORBELIN" "$WORK/bin/"
+  isolate_orbelin
   make_bad_module "$kind" "$WORK/bin/Quasel.atf"
-  ORBELIN="$WORK/bin/Orbelin"
-  cd "$WORK"
   PATH=/usr/bin:/bin start_orbelin
-  wait_for 10 window_named Orbelin || fail "no message box"
-  sleep 0.3
-  shot "faults_bad_module_$kind"
-  [[ $(visible_window_count '^Orbelin$') -eq 1 ]] || fail "the main window showed before the message"
-  local box; box=$(window_named Orbelin)
-  focus "$box"
-  keys Return
-  wait_for 3 sh -c "\"$BIN_DIR/vboard\" show --board 0 --json | grep -q '\"held\":false'" \
-    || fail "the board is still held after the message: $(lcd_json)"
-  wait_for 5 sh -c "xdotool search --onlyvisible --name '^Orbelin\$' | grep -vqx $box" \
-    || fail "the main window did not open after the message"
-  WIN=$(window_named Orbelin)
+  close_board_message "faults_bad_module_$kind"
+  WIN=$MAIN_WINDOW
   note "board trace: $(grep -E 'download|close|open' "$WORK/vboard.log" | tr '\n' ';')"
   grep -q 'close' "$WORK/vboard.log" || fail "the board was not closed"
   if grep -q 'download' "$WORK/vboard.log"; then
