@@ -15,11 +15,16 @@ export TZ=UTC LANG=C.UTF-8 LC_ALL=
 mkdir -p "$ARTIFACT_DIR"
 PIDS=()
 
+# A process id is signalled only while it is still this shell's child: the
+# id of one that has ended and been reaped may already belong to another
+# test's process (ids wrap quickly when many tests run at once).
+ours() { [[ $(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ') == "$$" ]]; }
+
 cleanup() {
   local pid
-  for pid in "${PIDS[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]}"; do ours "$pid" && kill -TERM "$pid" 2>/dev/null || true; done
   sleep 0.2
-  for pid in "${PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]}"; do ours "$pid" && kill -KILL "$pid" 2>/dev/null || true; done
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -83,3 +88,31 @@ keys() { xdotool key --delay 40 "$@"; }
 type_text() { bind_keysyms "$1"; xdotool type --delay 40 "$1"; }
 
 orbelin_running() { kill -0 "$ORBELIN_PID" 2>/dev/null; }
+
+# isolate_orbelin: Orbelin alone in $WORK/bin, run from $WORK, so that the
+# module search finds only what a test puts into $WORK/bin.
+isolate_orbelin() {
+  mkdir "$WORK/bin"
+  cp "$ORBELIN" "$WORK/bin/"
+  ORBELIN="$WORK/bin/Orbelin"
+  cd "$WORK"
+}
+
+# close_board_message SHOT: the board message is the only window; Return
+# closes it, the board is free again and the main window opens (its id in
+# MAIN_WINDOW). Screenshots SHOT_message and SHOT_window.
+close_board_message() {
+  wait_for 10 window_named Orbelin || fail "no message box"
+  sleep 0.3
+  shot "$1_message"
+  [[ $(visible_window_count '^Orbelin$') -eq 1 ]] || fail "the main window showed before the message was closed"
+  local box; box=$(window_named Orbelin)
+  focus "$box"
+  keys Return
+  wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 --json | grep -q '\"held\":false'" \
+    || fail "the board is still held after the message: $(lcd_json)"
+  wait_for 10 sh -c "xdotool search --onlyvisible --name '^Orbelin\$' | grep -vqx $box" \
+    || fail "the main window did not open after the message"
+  MAIN_WINDOW=$(window_named Orbelin)
+  shot "$1_window"
+}

@@ -68,22 +68,9 @@ scenario_no_board() {
 scenario_no_module() {
   start_x
   start_board
-  mkdir "$WORK/bin"
-  cp "$BIN_DIR/Orbelin" "$WORK/bin/"
-  ORBELIN="$WORK/bin/Orbelin"
-  cd "$WORK"
+  isolate_orbelin
   PATH=/usr/bin:/bin start_orbelin
-  wait_for 10 window_named Orbelin || fail "no message box"
-  sleep 0.3
-  shot no_module_message
-  local box; box=$(window_named Orbelin)
-  focus "$box"
-  keys Return
-  wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 --json | grep -q '\"held\":false'" \
-    || fail "the board is still held after the message: $(lcd_json)"
-  wait_for 5 sh -c "xdotool search --onlyvisible --name '^Orbelin\$' | grep -vqx $box" \
-    || fail "the main window did not open after the message"
-  shot no_module_window
+  close_board_message no_module
   orbelin_running || fail "Orbelin ended"
 }
 

@@ -1,0 +1,257 @@
+#!/usr/bin/env bash
+# Faults injected into the real programs: the real Orbelin on a real vboard
+# under a private Xvfb, driven with xdotool. Usage: faults.sh SCENARIO [ARG]
+# Every process started here is ended when the script exits (lib.sh).
+source "$(dirname "$0")/../e2e/lib.sh"
+: "${RAW_CLIENT:?RAW_CLIENT: the raw socket client}"
+
+SOCKET="$VBOARD_DIR/board-0.sock"
+TRANSFER_TIMEOUT_MS=1000
+
+main_window() {
+  wait_for 10 window_named Orbelin || fail "the Orbelin window did not appear"
+  window_named Orbelin
+}
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+window_hash() { import -window "$1" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
+
+# Puts the focus on the "表示" button (no blinking caret on a button, so the
+# window's picture changes only when the focus moves).
+focus_display_button() {
+  focus "$1"
+  keys Tab Tab
+  sleep 0.3
+}
+
+# key_latency WIN KEY: presses KEY and prints the milliseconds until the
+# window's picture changes (the program handled the key and repainted);
+# 9999 when it did not within 5 s.
+key_latency() {
+  local win=$1 key=$2 before start
+  before=$(window_hash "$win")
+  start=$(now_ms)
+  xdotool key "$key"
+  while [[ $(window_hash "$win") == "$before" ]]; do
+    (( $(now_ms) - start < 5000 )) || { echo 9999; return; }
+  done
+  echo $(( $(now_ms) - start ))
+}
+
+# sample_latencies WIN COUNT: COUNT key presses moving the focus between the
+# two buttons and back, one every 300 ms; prints the latencies.
+sample_latencies() {
+  local win=$1 i
+  for (( i = 0; i < $2; i++ )); do
+    if (( i % 2 == 0 )); then key_latency "$win" Tab; else key_latency "$win" shift+Tab; fi
+    sleep 0.3
+  done
+}
+
+clock_ticks() {
+  local first; first=$(lcd_line 1)
+  wait_for 3 sh -c "[ \"\$(\"$BIN_DIR/vboard\" show --board 0 | head -n1)\" != \"$first\" ]"
+}
+
+start_ticking() {
+  start_x
+  start_board --trace
+  start_orbelin
+  WIN=$(main_window)
+  wait_for 5 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -Eq '^[0-9]{2}/[0-9]{2} '" \
+    || fail "Orbelin shows no clock: '$(lcd_line 1)'"
+}
+
+# No message box came up: the only window with the program's title is the main one.
+no_message_boxes() {
+  local count; count=$(visible_window_count '^Orbelin$')
+  [[ $count -eq 1 ]] || { shot "faults_$SCENARIO"; fail "$count windows titled Orbelin (message boxes?)"; }
+}
+
+# Escape (Cancel) ends the program; its last board calls must not hang on
+# the dead connection: it is gone well within one transfer timeout.
+close_promptly() {
+  focus "$WIN"
+  local start; start=$(now_ms)
+  keys Escape
+  wait_for 5 sh -c "! kill -0 $ORBELIN_PID" || fail "Orbelin did not end after Escape"
+  local took=$(( $(now_ms) - start )) rc=0
+  wait "$ORBELIN_PID" || rc=$?
+  note "closed in $took ms, exit code $rc"
+  (( rc < 128 )) || { cat "$WORK/orbelin.log"; fail "Orbelin ended by signal $((rc - 128))"; }
+  (( took < TRANSFER_TIMEOUT_MS )) || fail "closing took $took ms: a call waited for a transfer timeout"
+}
+
+max_of() { printf '%s\n' "$@" | sort -n | tail -n1; }
+
+# The board is killed: every later call fails at once (no device).
+scenario_board_killed() {
+  start_ticking
+  focus_display_button "$WIN"
+  kill -KILL "$VBOARD_PID"
+  sleep 2.5
+  orbelin_running || fail "Orbelin ended when the board went away"
+  local samples; samples=($(sample_latencies "$WIN" 8))
+  note "key-press latencies after the kill (ms): ${samples[*]}"
+  local worst; worst=$(max_of "${samples[@]}")
+  (( worst < TRANSFER_TIMEOUT_MS )) || fail "a key press waited $worst ms"
+  no_message_boxes
+  close_promptly
+}
+
+# The board stops answering: the next call waits one transfer timeout, the
+# handle is dead from then on, and every later call fails at once.
+scenario_board_stopped() {
+  start_ticking
+  focus_display_button "$WIN"
+  kill -STOP "$VBOARD_PID"
+  local samples; samples=($(sample_latencies "$WIN" 14))
+  kill -CONT "$VBOARD_PID"
+  note "key-press latencies while the board is stopped (ms): ${samples[*]}"
+  local slow=0 s seen_slow=0 after=()
+  for s in "${samples[@]}"; do
+    if (( s >= 400 )); then slow=$((slow + 1)); seen_slow=1; elif (( seen_slow )); then after+=("$s"); fi
+    (( s < TRANSFER_TIMEOUT_MS + 600 )) || fail "a key press waited $s ms, longer than one transfer timeout"
+  done
+  (( slow <= 1 )) || fail "the window froze $slow times"
+  (( ${#after[@]} >= 5 )) || fail "too few samples after the freeze: ${samples[*]}"
+  grep -q 'puts' "$WORK/vboard.log" || fail "the board saw no clock line before it stopped"
+  orbelin_running || fail "Orbelin ended"
+  no_message_boxes
+  close_promptly
+}
+
+# The board is unplugged and plugged in again: the program carries on with
+# its dead handle (no reconnection), and the new board stays untouched and free.
+scenario_board_restarted() {
+  start_ticking
+  kill -TERM "$VBOARD_PID"
+  wait "$VBOARD_PID" 2>/dev/null || true
+  start_board --trace
+  sleep 2.5
+  orbelin_running || fail "Orbelin ended when the board was plugged in again"
+  no_message_boxes
+  lcd_json | grep -q '"held":false' || fail "the new board is held: $(lcd_json)"
+  [[ -z "$(lcd_line 1 | tr -d ' ')" ]] || fail "the new board shows '$(lcd_line 1)': the old handle reached it"
+  focus_display_button "$WIN"
+  local samples; samples=($(sample_latencies "$WIN" 4))
+  note "key-press latencies after the restart (ms): ${samples[*]}"
+  (( $(max_of "${samples[@]}") < TRANSFER_TIMEOUT_MS )) || fail "a key press waited: ${samples[*]}"
+  close_promptly
+  "$BIN_DIR/vboard" show --board 0 >/dev/null || fail "the new board went away"
+}
+
+# make_bad_module KIND PATH: a broken Quasel.atf of the given kind.
+make_bad_module() {
+  local good="$BIN_DIR/Quasel.atf" size
+  size=$(stat -c %s "$good")
+  case $1 in
+    empty) : >"$2" ;;
+    truncated) head -c $((size / 2)) "$good" >"$2" ;;
+    wrong_magic) { printf 'XATF'; tail -c +5 "$good"; } >"$2" ;;
+    bad_crc) # the last byte of the CRC, changed
+             local last; last=$(tail -c 1 "$good" | od -An -tu1 | tr -d ' ')
+             { head -c $((size - 1)) "$good"; printf "\\x$(printf %02x $(( last ^ 1 )))"; } >"$2" ;;
+    noise) head -c $((10 * 1024 * 1024)) /dev/urandom >"$2" ;;
+    directory) mkdir "$2" ;;
+    unreadable) cp "$good" "$2"; chmod 000 "$2" ;;
+    *) fail "unknown bad module kind $1" ;;
+  esac
+}
+
+# A broken module file where the search finds it: the download message,
+# the board free again, and the program goes on working without a board.
+scenario_bad_module() {
+  local kind=$1
+  start_x
+  start_board --trace
+  isolate_orbelin
+  make_bad_module "$kind" "$WORK/bin/Quasel.atf"
+  PATH=/usr/bin:/bin start_orbelin
+  close_board_message "faults_bad_module_$kind"
+  WIN=$MAIN_WINDOW
+  note "board trace: $(grep -E 'download|close|open' "$WORK/vboard.log" | tr '\n' ';')"
+  grep -q 'close' "$WORK/vboard.log" || fail "the board was not closed"
+  if grep -q 'download' "$WORK/vboard.log"; then
+    ! grep 'download' "$WORK/vboard.log" | grep -q 'BRT_SUCCESS' || fail "the board took the bad module"
+  fi
+  grep -q 'puts\|user ' "$WORK/vboard.log" && fail "user commands reached the board after a failed download"
+  focus "$WIN"
+  keys Tab
+  type_text "ABC"
+  keys Tab space
+  sleep 0.5
+  orbelin_running || fail "Orbelin ended"
+  no_message_boxes
+  close_promptly
+}
+
+# hex_request OP A: a well-formed request frame (no data).
+hex_request() { printf '10000000%02x010000%08x0000000000000000' "$1" "$2"; }
+# The request a viewer sends: a snapshot of the lines (op 8, kind 0).
+SNAPSHOT=$(hex_request 8 0)
+
+# The owner's program keeps its clock going on the board it holds.
+owner_still_served() {
+  clock_ticks || fail "the clock stopped after $1"
+  lcd_json | grep -q '"held":true' || fail "the owner lost the board after $1"
+}
+
+# Clients that break the protocol are dropped, one at a time, while the
+# owner goes on being served.
+scenario_malformed_client() {
+  start_ticking
+  local name hex result
+  local -A cases=(
+    [unknown_op]="10000000$(printf '%02x' 99)010000000000000000000000000000000"
+    [wrong_version]="1000000008090000000000000000000000000000"
+    [oversized_frame]="ffffff7f0000000000000000"
+    [short_payload]="0300000008010000"
+    [open_taken_board]="$(hex_request 1 0)"
+  )
+  for name in "${!cases[@]}"; do
+    hex=${cases[$name]}
+    result=$("$RAW_CLIENT" "$SOCKET" "$hex") || true
+    note "$name: $result"
+    case $name in
+      open_taken_board) [[ $result == reply\ * && $result != "reply 0400000000000000" ]] \
+                          || fail "a second client got the owner's board: $result" ;;
+      *) [[ $result == dropped ]] || fail "$name: the board did not drop the connection: $result" ;;
+    esac
+    owner_still_served "$name"
+  done
+  # Half a frame and then nothing: the board keeps serving the owner meanwhile.
+  "$RAW_CLIENT" "$SOCKET" "10000000080100" >/dev/null &
+  PIDS+=($!)
+  owner_still_served "half a frame"
+  orbelin_running || fail "Orbelin ended"
+}
+
+# Another user's process: the socket directory keeps it out; and even with
+# the directory opened up, the board refuses the connection by its peer's
+# user id. The owner goes on being served.
+scenario_other_user() {
+  [[ $(id -u) -eq 0 ]] && command -v setpriv >/dev/null || { echo "SKIP: needs root and setpriv"; exit 77; }
+  start_ticking
+  local as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  local raw="$WORK/raw_client"
+  cp "$RAW_CLIENT" "$raw"
+  chmod 755 "$WORK" "$raw"
+  local result
+  result=$("${as_nobody[@]}" "$raw" "$SOCKET" "$SNAPSHOT") || true
+  note "another user, private directory: $result"
+  [[ $result == refused:* ]] || fail "another user reached the socket: $result"
+  chmod 711 "$VBOARD_DIR"
+  chmod 777 "$SOCKET"
+  result=$("${as_nobody[@]}" "$raw" "$SOCKET" "$SNAPSHOT") || true
+  chmod 700 "$VBOARD_DIR"
+  note "another user, directory opened up: $result"
+  [[ $result == dropped ]] || fail "the board answered another user: $result"
+  grep -q 'refused a connection from another user' "$WORK/vboard.log" || fail "the board did not note the refusal"
+  owner_still_served "another user's connection"
+  [[ $("$RAW_CLIENT" "$SOCKET" "$SNAPSHOT") == reply\ * ]] || fail "the owner's own viewer is refused"
+}
+
+SCENARIO=$1
+"scenario_$1" "${@:2}"
+echo "PASS: $*"
