@@ -34,8 +34,10 @@ scenario_clock_and_text() {
   keys Tab space
   wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 | sed -n 2p | grep -q '^ﾃｽﾄ HELLO'" \
     || fail "line 2 shows '$(lcd_line 2)'"
-  lcd_json | tr -d ' \n' | grep -qi '"ddram2":"c3bdc4' \
-    || lcd_json | grep -qi 'c3 *bd *c4\|195, *189, *196' \
+  # grep reads a variable, not a pipe: with pipefail an early exit of grep -q
+  # would fail the writer with SIGPIPE.
+  local json; json=$(lcd_json)
+  grep -q '195,189,196' <<<"$json" \
     || fail "the katakana did not reach the display as bytes C3 BD C4: $(lcd_json)"
   shot clock_and_text
 
@@ -109,7 +111,8 @@ scenario_installed() {
            share/icons/hicolor/32x32/apps/orbelin.png share/icons/hicolor/16x16/apps/orbelin.png; do
     [[ -e $prefix/$f ]] || fail "not installed: $f"
   done
-  ldd "$prefix/bin/Orbelin" | grep -q "=> $prefix/bin/../lib/libQuasel.so.1" || fail "Orbelin does not use the installed Quasel: $(ldd "$prefix/bin/Orbelin")"
+  local libs; libs=$(ldd "$prefix/bin/Orbelin")
+  grep -qF "=> $prefix/bin/../lib/libQuasel.so.1" <<<"$libs" || fail "Orbelin does not use the installed Quasel: $libs"
   BIN_DIR="$prefix/bin"
   ORBELIN="$prefix/bin/Orbelin"
   start_x

@@ -131,7 +131,7 @@ scenario_board_restarted() {
   sleep 2.5
   orbelin_running || fail "Orbelin ended when the board was plugged in again"
   no_message_boxes
-  lcd_json | grep -q '"held":false' || fail "the new board is held: $(lcd_json)"
+  grep -q '"held":false' <<<"$(lcd_json)" || fail "the new board is held: $(lcd_json)"
   [[ -z "$(lcd_line 1 | tr -d ' ')" ]] || fail "the new board shows '$(lcd_line 1)': the old handle reached it"
   focus_display_button "$WIN"
   local samples; samples=($(sample_latencies "$WIN" 4))
@@ -173,7 +173,7 @@ scenario_bad_module() {
   note "board trace: $(grep -E 'download|close|open' "$WORK/vboard.log" | tr '\n' ';')"
   grep -q 'close' "$WORK/vboard.log" || fail "the board was not closed"
   if grep -q 'download' "$WORK/vboard.log"; then
-    ! grep 'download' "$WORK/vboard.log" | grep -q 'BRT_SUCCESS' || fail "the board took the bad module"
+    ! grep 'download' "$WORK/vboard.log" | grep 'BRT_SUCCESS' >/dev/null || fail "the board took the bad module"
   fi
   grep -q 'puts\|user ' "$WORK/vboard.log" && fail "user commands reached the board after a failed download"
   focus "$WIN"
@@ -194,7 +194,7 @@ SNAPSHOT=$(hex_request 8 0)
 # The owner's program keeps its clock going on the board it holds.
 owner_still_served() {
   clock_ticks || fail "the clock stopped after $1"
-  lcd_json | grep -q '"held":true' || fail "the owner lost the board after $1"
+  grep -q '"held":true' <<<"$(lcd_json)" || fail "the owner lost the board after $1"
 }
 
 # Clients that break the protocol are dropped, one at a time, while the
