@@ -2,22 +2,11 @@
 // library, nothing loaded by name, and its version block.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
+#include "run_command.h"
+
 #include <string>
 
 namespace {
-
-std::string RunCommand(const std::string &command)
-{
-	std::unique_ptr<FILE, int (*)(FILE *)> pipe(popen(command.c_str(), "r"), pclose);
-	std::string out;
-	std::array<char, 4096> chunk{};
-	while (pipe && fgets(chunk.data(), chunk.size(), pipe.get()))
-		out += chunk.data();
-	return out;
-}
 
 TEST(OrbelinBinary, NeedsQuaselAndBrantorAndLoadsNothingByName)
 {
