@@ -26,6 +26,8 @@ done
 [[ -n "$display" ]] || { echo "no X display could be started"; exit 1; }
 trap 'kill "$xvfb" 2>/dev/null || true; [[ -n "${app:-}" ]] && kill "$app" 2>/dev/null || true' EXIT
 export DISPLAY=$display QT_QPA_PLATFORM=xcb
+# xdotool reads the text to type in the locale's encoding.
+export LC_ALL=C.UTF-8
 # Sanitizer builds: system libraries of the X plugin keep memory at exit.
 export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../../sanitizers" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$out"
