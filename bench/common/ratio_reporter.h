@@ -4,25 +4,37 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+// The fastest of a benchmark's repetitions, as a statistic for ComputeStatistics.
+inline double Fastest(const std::vector<double> &values)
+{
+	return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
 	void ReportRuns(const std::vector<Run> &runs) override
 	{
 		ConsoleReporter::ReportRuns(runs);
-		// With repetitions the median stands for the benchmark; without, its one run.
+		// Each benchmark stands by its fastest repetition: noise on a shared
+		// machine only ever adds time, so the minimum is the steadiest figure.
+		// Benchmarks registered with the "min" statistic report it as an
+		// aggregate; otherwise the fastest repetition seen counts.
 		for (const Run &run : runs) {
 			if (run.error_occurred)
 				continue;
-			if (run.run_type == Run::RT_Iteration && !times_.count(run.run_name.str()))
-				times_[run.run_name.str()] = run.GetAdjustedRealTime();
-			if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-				times_[run.run_name.str()] = run.GetAdjustedRealTime();
+			const std::string name = run.run_name.str();
+			const double time = run.GetAdjustedRealTime();
+			if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+				times_[name] = time;
+			else if (run.run_type == Run::RT_Iteration && (!times_.count(name) || time < times_[name]))
+				times_[name] = time;
 		}
 	}
 

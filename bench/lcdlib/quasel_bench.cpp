@@ -1,9 +1,11 @@
 // Each Quasel function against calling the board library directly with the
 // same arguments, both on the recorder's no-op path, so the figures show
-// only what Quasel itself adds.
+// only what Quasel itself adds. The double is a shared library, so both
+// sides call it through the dynamic linker as a program calls libBrantor.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "brantor.h"
 #include "lcd_api.h"
@@ -91,27 +93,38 @@ void Direct_Puts20(benchmark::State &state)
 		benchmark::DoNotOptimize(BRT_ATFUserCommand(kHandle, 7, 20, 0, kClockLine, 20));
 }
 
-BENCHMARK(Quasel_WriteReg);
-BENCHMARK(Direct_WriteReg);
-BENCHMARK(Quasel_WriteData);
-BENCHMARK(Direct_WriteData);
-BENCHMARK(Quasel_SetPort);
-BENCHMARK(Direct_SetPort);
-BENCHMARK(Quasel_Init);
-BENCHMARK(Direct_Init);
-BENCHMARK(Quasel_Detach);
-BENCHMARK(Direct_Detach);
-BENCHMARK(Quasel_ReadReg);
-BENCHMARK(Direct_ReadReg);
-BENCHMARK(Quasel_Puts20);
-BENCHMARK(Direct_Puts20);
+BENCHMARK(Quasel_WriteReg)->ComputeStatistics("min", Fastest);
+BENCHMARK(Direct_WriteReg)->ComputeStatistics("min", Fastest);
+BENCHMARK(Quasel_WriteData)->ComputeStatistics("min", Fastest);
+BENCHMARK(Direct_WriteData)->ComputeStatistics("min", Fastest);
+BENCHMARK(Quasel_SetPort)->ComputeStatistics("min", Fastest);
+BENCHMARK(Direct_SetPort)->ComputeStatistics("min", Fastest);
+BENCHMARK(Quasel_Init)->ComputeStatistics("min", Fastest);
+BENCHMARK(Direct_Init)->ComputeStatistics("min", Fastest);
+BENCHMARK(Quasel_Detach)->ComputeStatistics("min", Fastest);
+BENCHMARK(Direct_Detach)->ComputeStatistics("min", Fastest);
+BENCHMARK(Quasel_ReadReg)->ComputeStatistics("min", Fastest);
+BENCHMARK(Direct_ReadReg)->ComputeStatistics("min", Fastest);
+BENCHMARK(Quasel_Puts20)->ComputeStatistics("min", Fastest);
+BENCHMARK(Direct_Puts20)->ComputeStatistics("min", Fastest);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
 	brantor_double::Recorder::Instance().SetRecording(false);
-	benchmark::Initialize(&argc, argv);
+	// Defaults for a steady comparison: many short repetitions, the pairs'
+	// repetitions interleaved so drift of the machine hits both sides alike.
+	// Flags given on the command line come later and win.
+	std::vector<char *> args{argv[0]};
+	char repetitions[] = "--benchmark_repetitions=21";
+	char minTime[] = "--benchmark_min_time=0.05";
+	char interleave[] = "--benchmark_enable_random_interleaving=true";
+	char aggregates[] = "--benchmark_report_aggregates_only=true";
+	args.insert(args.end(), {repetitions, minTime, interleave, aggregates});
+	args.insert(args.end(), argv + 1, argv + argc);
+	int count = static_cast<int>(args.size());
+	benchmark::Initialize(&count, args.data());
 	RatioReporter reporter;
 	benchmark::RunSpecifiedBenchmarks(&reporter);
 	const bool met = reporter.PrintRatios({
