@@ -11,7 +11,7 @@
 //   BM_ClockTick         ATF_LCDWriteReg(LCD_HOME) + ATF_LCDPuts(20 chars);
 //                        the controller alone needs 1.52 ms + 20 x 41 us
 //
-// At the end it prints the medians and each user command against the
+// At the end it prints the fastest repetitions and each user command against the
 // ping-pong as a ratio.
 #include <benchmark/benchmark.h>
 
@@ -25,6 +25,7 @@
 
 #include "brantor.h"
 #include "lcd_api.h"
+#include "fastest.h"
 #include "testing/vboard_process.h"
 
 namespace {
@@ -160,15 +161,15 @@ void BM_ClockTick(benchmark::State &state)
 	}
 }
 
-// Wake-up latency between processes varies a lot from run to run, so each
-// figure is the median of several repetitions.
-constexpr int kRepetitions = 7;
-BENCHMARK(BM_BarePingPong)->UseRealTime()->MinTime(0.3)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_UserCommand)->Arg(1)->Arg(2)->UseRealTime()->MinTime(0.3)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WriteDataBackToBack)->UseRealTime()->MinTime(0.3)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ClockTick)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+// Wake-up latency between processes varies a lot from run to run and noise
+// only ever adds time, so each figure is the fastest of several repetitions.
+constexpr int kRepetitions = 11;
+BENCHMARK(BM_BarePingPong)->UseRealTime()->MinTime(0.3)->Repetitions(kRepetitions)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_UserCommand)->Arg(1)->Arg(2)->UseRealTime()->MinTime(0.3)->Repetitions(kRepetitions)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WriteDataBackToBack)->UseRealTime()->MinTime(0.3)->Repetitions(kRepetitions)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ClockTick)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(kRepetitions)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
 
-// Prints as usual and keeps each benchmark's median real time per
+// Prints as usual and keeps each benchmark's fastest real time per
 // iteration, in ns.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -176,7 +177,7 @@ public:
 	{
 		ConsoleReporter::ReportRuns(runs);
 		for (const Run &run : runs)
-			if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+			if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
 				times_[run.benchmark_name()] = run.GetAdjustedRealTime() * Scale(run.time_unit);
 	}
 

@@ -4,18 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-// The fastest of a benchmark's repetitions, as a statistic for ComputeStatistics.
-inline double Fastest(const std::vector<double> &values)
-{
-	return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
-}
+#include "fastest.h"
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
