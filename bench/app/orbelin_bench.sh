@@ -25,7 +25,7 @@ trap 'exit 130' INT TERM
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
 if [[ -z "${DISPLAY:-}" ]]; then
-  Xvfb -displayfd 9 -screen 0 640x400x24 -nolisten tcp 9>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 9 -screen 0 640x400x24 -nolisten tcp -noreset 9>"$work/display" >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
   export DISPLAY=":$(head -n1 "$work/display")"

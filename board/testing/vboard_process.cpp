@@ -1,8 +1,11 @@
 #include "vboard_process.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <poll.h>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -13,6 +16,9 @@
 
 namespace board_testing {
 namespace {
+
+constexpr std::chrono::milliseconds kTerminateLimit{10000};
+constexpr std::chrono::milliseconds kCommandLimit{60000};
 
 std::vector<char *> Argv(const std::vector<std::string> &args)
 {
@@ -27,6 +33,38 @@ bool IsSocket(const std::string &path)
 {
 	struct stat st {};
 	return ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// Reads `fd` to its end; kills the command's process group when it takes
+// longer than any command a test runs should.
+std::string ReadUntilEnd(int fd, pid_t group, const std::string &command)
+{
+	const auto giveUp = std::chrono::steady_clock::now() + kCommandLimit;
+	bool killed = false;
+	std::string out;
+	for (;;) {
+		if (!killed) {
+			const auto left =
+			    std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
+			pollfd p{fd, POLLIN, 0};
+			const int ready = left.count() > 0 ? ::poll(&p, 1, static_cast<int>(left.count())) : 0;
+			if (ready < 0)
+				continue; // interrupted
+			if (ready == 0) {
+				std::fprintf(stderr, "%s still ran after %lld ms; killed\n", command.c_str(),
+				             static_cast<long long>(kCommandLimit.count()));
+				::kill(-group, SIGKILL);
+				killed = true;
+			}
+		}
+		char buffer[4096];
+		const ssize_t n = ::read(fd, buffer, sizeof buffer);
+		if (n < 0 && errno == EINTR)
+			continue;
+		if (n <= 0)
+			return out;
+		out.append(buffer, static_cast<std::size_t>(n));
+	}
 }
 
 } // namespace
@@ -102,9 +140,16 @@ int VBoardProcess::Terminate()
 	if (pid_ <= 0)
 		return -1;
 	::kill(pid_, SIGTERM);
-	int status = 0;
-	::waitpid(pid_, &status, 0);
-	pid_ = -1;
+	const pid_t pid = pid_;
+	int status = WaitForExit(kTerminateLimit);
+	if (status == -1 && pid_ > 0) {
+		// A board that ignores SIGTERM must not hang the test that started it.
+		std::fprintf(stderr, "vboard %d did not end within %lld ms of SIGTERM; killed\n", static_cast<int>(pid),
+		             static_cast<long long>(kTerminateLimit.count()));
+		::kill(pid_, SIGKILL);
+		::waitpid(pid_, &status, 0);
+		pid_ = -1;
+	}
 	return status;
 }
 
@@ -146,16 +191,16 @@ std::string RunAndCapture(const std::vector<std::string> &argv, int *exitStatus)
 		return {};
 	const pid_t pid = ::fork();
 	if (pid == 0) {
+		// A group of its own, so that a command that hangs goes with its children.
+		::setpgid(0, 0);
 		::dup2(pipeFds[1], STDOUT_FILENO);
 		auto args = Argv(argv);
 		::execv(args[0], args.data());
 		::_exit(127);
 	}
+	::setpgid(pid, pid);
 	::close(pipeFds[1]);
-	std::string out;
-	char buffer[4096];
-	for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-		out.append(buffer, static_cast<std::size_t>(n));
+	const std::string out = ReadUntilEnd(pipeFds[0], pid, argv.front());
 	::close(pipeFds[0]);
 	int status = 0;
 	::waitpid(pid, &status, 0);

@@ -50,8 +50,11 @@ XvfbServer::XvfbServer()
 		const int devNull = ::open("/dev/null", O_WRONLY);
 		::dup2(devNull, STDERR_FILENO);
 		const std::string fd = std::to_string(pipeFds[1]);
+		// -noreset: by default the server resets whenever its last client
+		// leaves, and a client connecting in that moment loses its connection
+		// (a screenshot taken before the window under test has connected).
 		::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x300x24", "-nolisten", "tcp",
-		         static_cast<char *>(nullptr));
+		         "-noreset", static_cast<char *>(nullptr));
 		::_exit(127);
 	}
 	::close(pipeFds[1]);
@@ -63,10 +66,23 @@ XvfbServer::XvfbServer()
 
 XvfbServer::~XvfbServer()
 {
+	Stop();
+}
+
+void XvfbServer::Stop()
+{
 	if (pid_ <= 0)
 		return;
-	::kill(pid_, SIGTERM);
-	::waitpid(pid_, nullptr, 0);
+	const pid_t pid = pid_;
+	pid_ = -1;
+	::kill(pid, SIGTERM);
+	for (int waited = 0; waited < 500; ++waited) {
+		if (::waitpid(pid, nullptr, WNOHANG) == pid)
+			return;
+		::usleep(10000);
+	}
+	::kill(pid, SIGKILL); // a server that hangs must not hang the test
+	::waitpid(pid, nullptr, 0);
 }
 
 bool RequestWindowClose(const std::string &display, uint32_t window)

@@ -19,6 +19,8 @@ public:
 	bool Ready() const { return !display_.empty(); }
 	// ":N", for DISPLAY.
 	const std::string &Display() const { return display_; }
+	// Ends the server now, as when a user's display goes away.
+	void Stop();
 
 private:
 	pid_t pid_ = -1;

@@ -1,6 +1,8 @@
 // vboard: a simulated USB board with an HD44780 display, in the foreground.
 // While it runs, board N is plugged in; when it ends, it is unplugged.
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -14,6 +16,30 @@
 #include "show.h"
 
 namespace {
+
+// The plugged-in board's socket, for unplugging on every way out: the
+// window's toolkit ends the process itself when the display goes away.
+struct PluggedBoard {
+	char socketPath[4096] = {};
+	uint32_t board = 0;
+};
+PluggedBoard g_plugged;
+
+void Unplug()
+{
+	if (g_plugged.socketPath[0] == '\0')
+		return;
+	::unlink(g_plugged.socketPath);
+	g_plugged.socketPath[0] = '\0';
+	std::fprintf(stderr, "vboard: board %u unplugged\n", g_plugged.board);
+}
+
+void UnplugOnExit(const std::string &path, uint32_t board)
+{
+	std::snprintf(g_plugged.socketPath, sizeof g_plugged.socketPath, "%s", path.c_str());
+	g_plugged.board = board;
+	std::atexit(Unplug);
+}
 
 bool WriteFile(const std::string &path, const std::string &bytes, std::string &error)
 {
@@ -74,14 +100,14 @@ int RunBoard(const vboard::Options &options)
 	vboard::Console console(stdout, ::isatty(STDOUT_FILENO) == 1, options.trace);
 	board.SetTraceSink([&console](const std::string &line) { console.Trace(line); });
 	std::fprintf(stderr, "vboard: board %u plugged in at %s\n", options.board, path.c_str());
+	UnplugOnExit(path, options.board);
 
 	vboard::Server server(board, std::move(listener), std::move(signals), console);
 	if (options.window)
 		vboard::ServeWithWindow(server, options.board);
 	else
 		server.Run();
-	::unlink(path.c_str());
-	std::fprintf(stderr, "vboard: board %u unplugged\n", options.board);
+	Unplug();
 	return 0;
 }
 

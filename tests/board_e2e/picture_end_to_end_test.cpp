@@ -144,7 +144,7 @@ protected:
 	QImage Screenshot(const std::string &path) const
 	{
 		int exitCode = -1;
-		RunShell("import -window root " + path, exitCode);
+		RunShell("timeout 10 import -window root " + path, exitCode);
 		return QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
 	}
 
@@ -239,6 +239,15 @@ TEST_F(WindowTest, InterruptClosesTheWindowAndUnplugsTheBoard)
 	ASSERT_TRUE(WIFEXITED(status)) << status;
 	EXPECT_EQ(WEXITSTATUS(status), 0);
 	EXPECT_NE(::access(board_->SocketPath().c_str(), F_OK), 0);
+}
+
+TEST_F(WindowTest, LosingTheDisplayUnplugsTheBoard)
+{
+	ASSERT_TRUE(ScreenShows(lcdpicture::renderLcd(lcdpicture::LcdView{}), OutputPath("vboard_window_lost.png"), 5s));
+	x_.Stop();
+	const int status = board_->WaitForExit(5s);
+	ASSERT_TRUE(WIFEXITED(status)) << status;
+	EXPECT_NE(::access(board_->SocketPath().c_str(), F_OK), 0) << "a board that has ended must not stay plugged in";
 }
 
 } // namespace

@@ -51,7 +51,7 @@ wait_for() {
 
 start_x() {
   local displayfile="$WORK/display"
-  Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp 9>"$displayfile" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp -noreset 9>"$displayfile" >"$WORK/xvfb.log" 2>&1 &
   PIDS+=($!)
   wait_for 10 test -s "$displayfile" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$displayfile")"

@@ -9,22 +9,21 @@ out=$2
 mode=$3   # enter | escape
 source "$(dirname "$0")/../../support/x11_keys.sh"
 
-# A free display number, tried until one starts (tests run in parallel).
-display=""
-for attempt in $(seq 1 20); do
-  n=$(( (RANDOM % 400) + 100 ))
-  [[ -e /tmp/.X$n-lock ]] && continue
-  Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 1 50); do
-    [[ -e /tmp/.X11-unix/X$n ]] && break
-    sleep 0.1
-  done
-  if kill -0 "$xvfb" 2>/dev/null && [[ -e /tmp/.X11-unix/X$n ]]; then display=":$n"; break; fi
-  wait "$xvfb" 2>/dev/null || true
-done
-[[ -n "$display" ]] || { echo "no X display could be started"; exit 1; }
+# The server picks a free display number itself (tests run in parallel);
+# -noreset keeps it from resetting, and dropping a connecting client, when
+# a short-lived client leaves.
+displayfile=$(mktemp)
+Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp -noreset 9>"$displayfile" >/dev/null 2>&1 &
+xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; [[ -n "${app:-}" ]] && kill "$app" 2>/dev/null || true' EXIT
+for _ in $(seq 1 100); do
+  [[ -s $displayfile ]] && break
+  sleep 0.1
+done
+display=""
+[[ -s $displayfile ]] && display=":$(head -n1 "$displayfile")"
+rm -f "$displayfile"
+[[ -n "$display" ]] || { echo "no X display could be started"; exit 1; }
 export DISPLAY=$display QT_QPA_PLATFORM=xcb
 # xdotool reads the text to type in the locale's encoding.
 export LC_ALL=C.UTF-8
