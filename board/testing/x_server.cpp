@@ -102,7 +102,9 @@ bool RequestWindowClose(const std::string &display, uint32_t window)
 	const bool sent = event.type != XCB_ATOM_NONE && event.data.data32[0] != XCB_ATOM_NONE;
 	if (sent) {
 		xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-		xcb_flush(connection);
+		// A round trip before leaving: the server drops what it has not yet
+		// read from a client that has hung up, and the request would be lost.
+		std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 	}
 	xcb_disconnect(connection);
 	return sent;

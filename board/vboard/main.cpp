@@ -34,11 +34,24 @@ void Unplug()
 	std::fprintf(stderr, "vboard: board %u unplugged\n", g_plugged.board);
 }
 
+// The process is ending through exit() while the board is still plugged in
+// (the window's toolkit does that when its display goes away): unplug, then
+// end at once. The board's thread still runs, and the destructors of static
+// objects that exit() would go on to run must not race it.
+void UnplugAndEndAtOnce()
+{
+	if (g_plugged.socketPath[0] == '\0')
+		return;
+	Unplug();
+	std::fflush(nullptr);
+	::_exit(1);
+}
+
 void UnplugOnExit(const std::string &path, uint32_t board)
 {
 	std::snprintf(g_plugged.socketPath, sizeof g_plugged.socketPath, "%s", path.c_str());
 	g_plugged.board = board;
-	std::atexit(Unplug);
+	std::atexit(UnplugAndEndAtOnce);
 }
 
 bool WriteFile(const std::string &path, const std::string &bytes, std::string &error)

@@ -219,13 +219,8 @@ TEST_F(WindowTest, ClosingTheWindowUnplugsTheBoard)
 	ASSERT_TRUE(ScreenShows(lcdpicture::renderLcd(lcdpicture::LcdView{}), OutputPath("vboard_window_close.png"), 5s));
 	const uint32_t window = WindowId();
 	ASSERT_NE(window, 0u);
-	// A close request that comes while Qt is still setting the fresh window
-	// up is sometimes lost; ask again, as a user would click again.
-	int status = -1;
-	for (int attempt = 0; attempt < 10 && status == -1; ++attempt) {
-		ASSERT_TRUE(board_testing::RequestWindowClose(x_.Display(), window));
-		status = board_->WaitForExit(500ms);
-	}
+	ASSERT_TRUE(board_testing::RequestWindowClose(x_.Display(), window));
+	const int status = board_->WaitForExit(5s);
 	ASSERT_TRUE(WIFEXITED(status)) << status;
 	EXPECT_EQ(WEXITSTATUS(status), 0);
 	EXPECT_NE(::access(board_->SocketPath().c_str(), F_OK), 0) << "the socket must be gone";
