@@ -91,8 +91,13 @@ Fd ConnectLocal(const std::string &path)
 
 Fd ListenLocal(const std::string &path, std::string &error)
 {
+	// The socket is made under a name of its own and linked to `path` only
+	// once it listens: whoever sees `path` can connect at once (between bind
+	// and listen a connect is refused), and the link fails if another board
+	// took `path` in the meantime.
+	const std::string staging = path + ".new-" + std::to_string(::getpid());
 	sockaddr_un addr{};
-	if (!MakeAddress(path, addr)) {
+	if (!MakeAddress(staging, addr)) {
 		error = path + ": path too long for a socket";
 		return {};
 	}
@@ -108,10 +113,16 @@ Fd ListenLocal(const std::string &path, std::string &error)
 		}
 		::unlink(path.c_str()); // left behind by a board that was killed
 	}
+	::unlink(staging.c_str());
 	Fd fd = NewSocket();
-	if (!fd.Valid() || ::bind(fd.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0 ||
-	    ::listen(fd.Get(), 8) != 0) {
-		error = path + ": " + std::strerror(errno);
+	const bool listening = fd.Valid() &&
+	                       ::bind(fd.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0 &&
+	                       ::listen(fd.Get(), 8) == 0;
+	const bool linked = listening && ::link(staging.c_str(), path.c_str()) == 0;
+	const int failure = errno;
+	::unlink(staging.c_str());
+	if (!linked) {
+		error = path + ": " + std::strerror(failure);
 		return {};
 	}
 	return fd;
