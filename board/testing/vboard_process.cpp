@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -68,21 +66,6 @@ std::string ReadUntilEnd(int fd, pid_t group, const std::string &command)
 }
 
 } // namespace
-
-TempDir::TempDir()
-{
-	const char *tmp = std::getenv("TMPDIR");
-	std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vboard-test-XXXXXX";
-	if (::mkdtemp(pattern.data()))
-		path_ = pattern;
-}
-
-TempDir::~TempDir()
-{
-	std::error_code ignored;
-	if (!path_.empty())
-		std::filesystem::remove_all(path_, ignored);
-}
 
 VBoardProcess::VBoardProcess(std::string vboardExe, std::string socketDir, uint32_t board,
                              std::vector<std::string> extraArgs)

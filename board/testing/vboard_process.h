@@ -9,20 +9,9 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace board_testing {
-
-// A fresh 0700 directory under $TMPDIR (or /tmp), removed with its content.
-class TempDir {
-public:
-	TempDir();
-	~TempDir();
-	TempDir(const TempDir &) = delete;
-	TempDir &operator=(const TempDir &) = delete;
-	const std::string &Path() const { return path_; }
-
-private:
-	std::string path_;
-};
 
 class VBoardProcess {
 public:

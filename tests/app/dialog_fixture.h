@@ -11,7 +11,7 @@
 #include "afxtest.h"
 #include "orbelin_dlg.h"
 #include "recorder.h"
-#include "temp_dir.h"
+#include "testing/temp_dir.h"
 
 class DialogTest : public ::testing::Test {
 protected:
@@ -19,7 +19,7 @@ protected:
 	static constexpr uint32_t kHandle = brantor_double::Recorder::kDefaultHandle;
 
 	afxtest::Session session;
-	TempDir tmp;
+	board_testing::TempDir tmp;
 	std::string moduleDir = tmp.MakeDir("module");
 	std::string emptyDir = tmp.MakeDir("empty");
 

@@ -6,13 +6,13 @@
 #include "brantor.h"
 #include "lcd_api.h"
 #include "recorder_fixture.h"
-#include "temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
 class AttachTest : public RecorderTest {
 protected:
-	TempDir tmp;
+	board_testing::TempDir tmp;
 	std::string current = tmp.MakeDir("current");
 	std::string onPath = tmp.MakeDir("onpath");
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "module_search.h"
-#include "temp_dir.h"
+#include "testing/temp_dir.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ using quasel::SearchEnvironment;
 
 class ModuleSearchTest : public ::testing::Test {
 protected:
-	TempDir tmp;
+	board_testing::TempDir tmp;
 	std::string program = tmp.MakeDir("program");
 	std::string current = tmp.MakeDir("current");
 	std::string data = tmp.MakeDir("data");
@@ -29,7 +29,7 @@ protected:
 	}
 	std::string Place(const std::string &dir, unsigned mode = 0644) const
 	{
-		return tmp.MakeFile(dir.substr(tmp.path().size() + 1) + "/Quasel.atf", "module", mode);
+		return tmp.MakeFile(dir.substr(tmp.Path().size() + 1) + "/Quasel.atf", "module", mode);
 	}
 };
 
@@ -66,10 +66,10 @@ TEST_F(ModuleSearchTest, NameMatchesExactly)
 TEST_F(ModuleSearchTest, PathThatDoesNotFitTheBufferIsPassedOver)
 {
 	std::string deep = "deep";
-	while (tmp.path().size() + deep.size() < quasel::kMaxPath)
+	while (tmp.Path().size() + deep.size() < quasel::kMaxPath)
 		deep += "/ddddddddddddddddddd";
 	Place(tmp.MakeDir(deep));
-	program = tmp.path() + "/" + deep;
+	program = tmp.Path() + "/" + deep;
 	const std::string expected = Place(current);
 	EXPECT_EQ(Find(), expected);
 }

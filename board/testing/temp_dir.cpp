@@ -1,22 +1,24 @@
 #include "temp_dir.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <sys/stat.h>
 
-#include <cstdlib>
+namespace board_testing {
 
 TempDir::TempDir()
 {
-	std::string pattern = (std::filesystem::temp_directory_path() / "quasel-test-XXXXXX").string();
-	if (mkdtemp(pattern.data()) == nullptr)
-		throw std::runtime_error("mkdtemp failed");
+	std::string pattern = (std::filesystem::temp_directory_path() / "orbelin-test-XXXXXX").string();
+	if (::mkdtemp(pattern.data()) == nullptr)
+		throw std::runtime_error("cannot make a directory like " + pattern);
 	path_ = pattern;
 }
 
 TempDir::~TempDir()
 {
+	// A test may have taken its own rights away to see what a reader does.
 	std::error_code ignored;
 	std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
 	std::filesystem::remove_all(path_, ignored);
@@ -34,6 +36,8 @@ std::string TempDir::MakeFile(const std::string &relative, const std::string &co
 	const auto file = std::filesystem::path(path_) / relative;
 	std::filesystem::create_directories(file.parent_path());
 	std::ofstream(file) << content;
-	chmod(file.c_str(), mode);
+	::chmod(file.c_str(), mode);
 	return file.string();
 }
+
+} // namespace board_testing
