@@ -1,8 +1,7 @@
 #include "module_runtime.h"
 
-#include <thread>
-
 #include "brantor.h"
+#include "os/precise_wait.h"
 
 namespace vboard {
 
@@ -15,7 +14,7 @@ hd44780::Instant SteadyBusClock::Now()
 
 void SteadyBusClock::SleepUntil(hd44780::Instant when)
 {
-	std::this_thread::sleep_until(std::chrono::steady_clock::time_point(when));
+	board_os::WaitUntil(std::chrono::steady_clock::time_point(when));
 }
 
 ModuleRuntime::ModuleRuntime(atf::ModuleImage image, hd44780::Controller &display, BusClock &clock)
@@ -23,7 +22,15 @@ ModuleRuntime::ModuleRuntime(atf::ModuleImage image, hd44780::Controller &displa
 {
 }
 
-int32_t ModuleRuntime::UserCommand(uint32_t code, uint32_t param1, uint32_t, std::span<const uint8_t> data)
+int32_t ModuleRuntime::UserCommand(uint32_t code, uint32_t param1, uint32_t param2, std::span<const uint8_t> data)
+{
+	bus_ = clock_.Now();
+	const int32_t result = Execute(code, param1, param2, data);
+	clock_.SleepUntil(bus_);
+	return result;
+}
+
+int32_t ModuleRuntime::Execute(uint32_t code, uint32_t param1, uint32_t, std::span<const uint8_t> data)
 {
 	fetched_.reset();
 	switch (static_cast<UserCode>(code)) {
@@ -48,19 +55,18 @@ std::optional<uint8_t> ModuleRuntime::TakeFetched()
 }
 
 // Polls BF. An empty port reads as all ones (pulled-up bus), so there the
-// wait runs into its limit. Between polls the module sleeps until the
-// controller can be done, which is what a tight poll loop amounts to.
+// wait runs into its limit. A tight poll loop reads BF=0 first when the
+// controller is done, so the next poll is at that instant.
 bool ModuleRuntime::WaitReady()
 {
-	const hd44780::Instant limit = clock_.Now() + kBusyWaitLimit;
+	const hd44780::Instant limit = bus_ + kBusyWaitLimit;
 	for (;;) {
-		const hd44780::Instant now = clock_.Now();
-		const bool busy = DisplaySelected() ? (display_.Read(Register::Instruction, now) & 0x80) != 0 : true;
+		const bool busy = DisplaySelected() ? (display_.Read(Register::Instruction, bus_) & 0x80) != 0 : true;
 		if (!busy)
 			return true;
-		if (now >= limit)
+		if (bus_ >= limit)
 			return false;
-		clock_.SleepUntil(DisplaySelected() ? std::min(display_.BusyUntil(), limit) : limit);
+		bus_ = DisplaySelected() ? std::min(display_.BusyUntil(), limit) : limit;
 	}
 }
 
@@ -68,7 +74,7 @@ int32_t ModuleRuntime::Write(Register rs, uint8_t byte)
 {
 	if (!WaitReady())
 		return BRT_ERROR_NO_DISPLAY;
-	display_.Write(rs, byte, clock_.Now());
+	display_.Write(rs, byte, bus_);
 	return BRT_SUCCESS;
 }
 
@@ -76,7 +82,7 @@ int32_t ModuleRuntime::Fetch(Register rs)
 {
 	if (!WaitReady())
 		return BRT_ERROR_NO_DISPLAY;
-	fetched_ = display_.Read(rs, clock_.Now());
+	fetched_ = display_.Read(rs, bus_);
 	return BRT_SUCCESS;
 }
 
@@ -87,11 +93,11 @@ int32_t ModuleRuntime::PlayInit()
 	for (const atf::InitStep &step : image_.init) {
 		switch (step.kind) {
 		case atf::InitStepKind::Delay:
-			clock_.SleepUntil(clock_.Now() + std::chrono::microseconds(step.value));
+			bus_ += std::chrono::microseconds(step.value);
 			break;
 		case atf::InitStepKind::Write:
 			if (DisplaySelected())
-				display_.Write(Register::Instruction, static_cast<uint8_t>(step.value), clock_.Now());
+				display_.Write(Register::Instruction, static_cast<uint8_t>(step.value), bus_);
 			break;
 		case atf::InitStepKind::Command:
 			if (const int32_t result = Write(Register::Instruction, static_cast<uint8_t>(step.value)); result != BRT_SUCCESS)

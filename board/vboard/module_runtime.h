@@ -1,6 +1,13 @@
 // The ATF module running on the board: it carries out the user commands
 // against the display controller on its port, polling the busy flag before
 // each access the way the firmware on a real board does.
+//
+// A command runs on the bus's own time: each access happens at the instant
+// the firmware would make it (when BF goes 0, after a declared delay), all
+// of them at once, and the command then waits, once, until its last access
+// is due on the board's clock. So the host gets its reply when the chip
+// would have taken the last byte, and the controller is left busy with it
+// exactly as the model says, without one sleep per byte.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +20,7 @@
 namespace vboard {
 
 // The board's time base for the module: the controller's instants come from
-// it, and the module sleeps on it while it waits.
+// it, and the module waits on it for a command's last access to be due.
 class BusClock {
 public:
 	virtual ~BusClock() = default;
@@ -43,8 +50,11 @@ class ModuleRuntime {
 public:
 	ModuleRuntime(atf::ModuleImage image, hd44780::Controller &display, BusClock &clock);
 
-	// Carries out one user command; a BRT_* result code. Any command drops
-	// a byte fetched earlier and not read.
+	// Carries out one user command and returns when its last access is due;
+	// a BRT_* result code. Any command drops a byte fetched earlier and not
+	// read. Whoever looks at the controller during the wait (the board
+	// serves one request at a time, so no host can) sees it as of the
+	// command's end: every access made, BF as of the instant it looks.
 	int32_t UserCommand(uint32_t code, uint32_t param1, uint32_t param2, std::span<const uint8_t> data);
 
 	// The byte the last read command fetched, taken once.
@@ -56,6 +66,10 @@ public:
 
 private:
 	bool DisplaySelected() const { return selectedPort_ == image_.displayPort; }
+	// Makes the command's accesses on the bus time, from bus_ on.
+	int32_t Execute(uint32_t code, uint32_t param1, uint32_t param2, std::span<const uint8_t> data);
+	// Moves the bus time on to when BF reads 0; false when it stays 1 past
+	// the poll limit (the bus time is then at the limit).
 	bool WaitReady();
 	int32_t Write(hd44780::Register rs, uint8_t byte);
 	int32_t Fetch(hd44780::Register rs);
@@ -67,6 +81,8 @@ private:
 	BusClock &clock_;
 	uint32_t selectedPort_;
 	std::optional<uint8_t> fetched_;
+	// The instant of the command's next bus access.
+	hd44780::Instant bus_{};
 };
 
 } // namespace vboard
