@@ -1,8 +1,5 @@
 #include "board_link.h"
 
-#include <algorithm>
-#include <optional>
-
 #include "brantor.h"
 #include "os/socket_dir.h"
 
@@ -20,7 +17,15 @@ int32_t CodeFor(board_os::IoStatus status)
 	return BRT_ERROR_OTHER;
 }
 
+// Room for the replies of every board operation from the start.
+constexpr std::size_t kReplyRoom = wire::kLengthSize + wire::kReplyHeaderSize + 64;
+
 } // namespace
+
+BoardLink::BoardLink(board_os::Fd fd) : fd_(std::move(fd)), received_(kReplyRoom)
+{
+	sent_.reserve(wire::kLengthSize + wire::kRequestHeaderSize + 256);
+}
 
 std::unique_ptr<BoardLink> BoardLink::Open(uint32_t board)
 {
@@ -28,58 +33,64 @@ std::unique_ptr<BoardLink> BoardLink::Open(uint32_t board)
 	if (dir.path.empty())
 		return nullptr;
 	board_os::Fd fd = board_os::ConnectLocal(board_os::BoardSocketPath(dir.path, board));
-	if (!fd.Valid() || !board_os::PeerIsSameUser(fd))
+	if (!fd.Valid() || !board_os::PeerIsSameUser(fd) || !board_os::UseWaitingReceives(fd, kTransferTimeout))
 		return nullptr;
 	std::unique_ptr<BoardLink> link(new BoardLink(std::move(fd)));
-	wire::Reply reply;
-	if (link->Transact({wire::Op::Open, board, 0, 0, {}}, reply) != BRT_SUCCESS || reply.result != BRT_SUCCESS)
+	wire::ReplyView reply;
+	if (link->Transact({wire::Op::Open, board, 0, 0}, {}, reply) != BRT_SUCCESS || reply.result != BRT_SUCCESS)
 		return nullptr;
 	return link;
 }
 
-int32_t BoardLink::Transact(const wire::Request &request, wire::Reply &reply)
+int32_t BoardLink::Transact(const wire::RequestHeader &request, std::span<const uint8_t> data, wire::ReplyView &reply)
 {
+	const std::lock_guard lock(mutex_);
 	if (Dead())
 		return BRT_ERROR_DEAD;
 	const auto deadline = std::chrono::steady_clock::now() + kTransferTimeout;
-	const std::vector<uint8_t> frame = wire::EncodeRequest(request);
-	if (auto status = board_os::SendAll(fd_, frame.data(), frame.size(), deadline); status != board_os::IoStatus::Ok)
+	wire::EncodeRequestInto(request, data, sent_);
+	if (auto status = board_os::SendAll(fd_, sent_.data(), sent_.size(), deadline); status != board_os::IoStatus::Ok)
 		return Fail(CodeFor(status));
 
-	std::vector<uint8_t> payload;
+	std::span<const uint8_t> payload;
 	if (const int32_t received = ReceiveReply(deadline, payload); received != BRT_SUCCESS)
 		return Fail(received);
-	auto decoded = wire::DecodeReply(payload);
+	const auto decoded = wire::DecodeReplyView(payload);
 	if (!decoded)
 		return Fail(BRT_ERROR_IO);
-	reply = std::move(*decoded);
+	reply = *decoded;
 	return BRT_SUCCESS;
 }
 
-// Replies come one per request, so whatever arrives belongs to this one;
-// a small reply usually comes in a single receive.
-int32_t BoardLink::ReceiveReply(board_os::Deadline deadline, std::vector<uint8_t> &payload)
+// Replies come one per request, so whatever arrives belongs to this one.
+// A small reply comes in a single receive, which waits for it in the same
+// system call; the pieces of a larger one are awaited until the deadline.
+int32_t BoardLink::ReceiveReply(board_os::Deadline deadline, std::span<const uint8_t> &payload)
 {
-	std::vector<uint8_t> frame(wire::kLengthSize + 64);
 	std::size_t filled = 0;
-	std::optional<std::size_t> length;
-	while (!length || filled < wire::kLengthSize + *length) {
+	std::size_t frameSize = 0; // known once the length prefix is in
+	do {
 		std::size_t received = 0;
-		const auto status = board_os::ReceiveAvailable(fd_, frame.data() + filled, frame.size() - filled, deadline, received);
+		uint8_t *free = received_.data() + filled;
+		const std::size_t room = received_.size() - filled;
+		const auto status = filled == 0 ? board_os::ReceiveWaiting(fd_, free, room, deadline, received)
+		                                : board_os::ReceiveAvailable(fd_, free, room, deadline, received);
 		if (status != board_os::IoStatus::Ok)
 			return CodeFor(status);
 		filled += received;
-		if (!length && filled >= wire::kLengthSize) {
-			uint8_t prefix[wire::kLengthSize] = {frame[0], frame[1], frame[2], frame[3]};
-			length = wire::PayloadLength(prefix);
+		if (frameSize == 0 && filled >= wire::kLengthSize) {
+			const uint8_t prefix[wire::kLengthSize] = {received_[0], received_[1], received_[2], received_[3]};
+			const auto length = wire::PayloadLength(prefix);
 			if (!length)
 				return BRT_ERROR_IO;
-			frame.resize(std::max(frame.size(), wire::kLengthSize + *length));
+			frameSize = wire::kLengthSize + *length;
+			if (received_.size() < frameSize)
+				received_.resize(frameSize);
 		}
-		if (length && filled > wire::kLengthSize + *length)
+		if (frameSize != 0 && filled > frameSize)
 			return BRT_ERROR_IO; // more than one reply: the board is confused
-	}
-	payload.assign(frame.begin() + wire::kLengthSize, frame.begin() + static_cast<std::ptrdiff_t>(filled));
+	} while (frameSize == 0 || filled < frameSize);
+	payload = std::span<const uint8_t>(received_).subspan(wire::kLengthSize, frameSize - wire::kLengthSize);
 	return BRT_SUCCESS;
 }
 

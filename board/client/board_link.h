@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
 
 #include "os/unix_socket.h"
 #include "protocol/wire.h"
@@ -19,19 +22,25 @@ public:
 	// it belongs to another user, or another program holds it.
 	static std::unique_ptr<BoardLink> Open(uint32_t board);
 
-	// Sends `request` and waits for its reply. A timeout or a lost link kills
-	// the link: this call returns BRT_ERROR_TIMEOUT or BRT_ERROR_NO_DEVICE,
-	// and every later call BRT_ERROR_DEAD at once.
-	int32_t Transact(const wire::Request &request, wire::Reply &reply);
+	// Sends the request and waits for its reply; `reply` views the link's
+	// own buffer and stays valid until the next call. A timeout or a lost
+	// link kills the link: this call returns BRT_ERROR_TIMEOUT or
+	// BRT_ERROR_NO_DEVICE, and every later call BRT_ERROR_DEAD at once.
+	// Calls from several threads take turns. After the first few calls no
+	// call allocates memory, whatever sizes come.
+	int32_t Transact(const wire::RequestHeader &request, std::span<const uint8_t> data, wire::ReplyView &reply);
 
 	bool Dead() const { return !fd_.Valid(); }
 
 private:
-	explicit BoardLink(board_os::Fd fd) : fd_(std::move(fd)) {}
-	int32_t ReceiveReply(board_os::Deadline deadline, std::vector<uint8_t> &payload);
+	explicit BoardLink(board_os::Fd fd);
+	int32_t ReceiveReply(board_os::Deadline deadline, std::span<const uint8_t> &payload);
 	int32_t Fail(int32_t code);
 
+	std::mutex mutex_;
 	board_os::Fd fd_;
+	std::vector<uint8_t> sent_;
+	std::vector<uint8_t> received_;
 };
 
 } // namespace brantor

@@ -26,19 +26,20 @@ int32_t CodeFor(board_os::ReadResult result)
 }
 
 // One transfer on `handle`; the board's result when the transfer worked.
-int32_t Call(BRT_HANDLE handle, const wire::Request &request, wire::Reply &reply)
+// `reply` views the link's buffer until the handle's next transfer.
+int32_t Call(BRT_HANDLE handle, const wire::RequestHeader &request, std::span<const uint8_t> data, wire::ReplyView &reply)
 {
 	const auto link = HandleTable::Instance().Find(handle);
 	if (!link)
 		return BRT_ERROR_NOT_FOUND;
-	const int32_t transfer = link->Transact(request, reply);
+	const int32_t transfer = link->Transact(request, data, reply);
 	return transfer != BRT_SUCCESS ? transfer : reply.result;
 }
 
-int32_t Call(BRT_HANDLE handle, const wire::Request &request)
+int32_t Call(BRT_HANDLE handle, const wire::RequestHeader &request, std::span<const uint8_t> data = {})
 {
-	wire::Reply reply;
-	return Call(handle, request, reply);
+	wire::ReplyView reply;
+	return Call(handle, request, data, reply);
 }
 
 } // namespace
@@ -55,7 +56,7 @@ BRT_API BRT_HANDLE BRT_Open(uint32_t board)
 
 BRT_API int32_t BRT_Initialize(BRT_HANDLE handle)
 {
-	return Call(handle, {wire::Op::Initialize, 0, 0, 0, {}});
+	return Call(handle, {wire::Op::Initialize, 0, 0, 0});
 }
 
 BRT_API int32_t BRT_Close(BRT_HANDLE handle)
@@ -63,8 +64,8 @@ BRT_API int32_t BRT_Close(BRT_HANDLE handle)
 	const auto link = HandleTable::Instance().Remove(handle);
 	if (!link)
 		return BRT_ERROR_NOT_FOUND;
-	wire::Reply reply;
-	const int32_t transfer = link->Transact({wire::Op::Close, 0, 0, 0, {}}, reply);
+	wire::ReplyView reply;
+	const int32_t transfer = link->Transact({wire::Op::Close, 0, 0, 0}, {}, reply);
 	return transfer != BRT_SUCCESS ? transfer : reply.result;
 }
 
@@ -74,15 +75,15 @@ BRT_API int32_t BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t fl
 		return BRT_ERROR_NOT_FOUND;
 	if (path == nullptr || flags != 0)
 		return BRT_ERROR_INVALID_PARAM;
-	wire::Request request{wire::Op::Download, 0, 0, 0, {}};
-	if (const int32_t read = CodeFor(board_os::ReadBoundedFile(path, atf::kMaxModuleFileSize, request.data)); read != BRT_SUCCESS)
+	std::vector<uint8_t> file;
+	if (const int32_t read = CodeFor(board_os::ReadBoundedFile(path, atf::kMaxModuleFileSize, file)); read != BRT_SUCCESS)
 		return read;
-	return Call(handle, request);
+	return Call(handle, {wire::Op::Download, 0, 0, 0}, file);
 }
 
 BRT_API int32_t BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command)
 {
-	return Call(handle, {wire::Op::SetCommand, command, 0, 0, {}});
+	return Call(handle, {wire::Op::SetCommand, command, 0, 0});
 }
 
 BRT_API int32_t BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t param1, uint32_t param2,
@@ -92,25 +93,22 @@ BRT_API int32_t BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t pa
 		return BRT_ERROR_INVALID_PARAM;
 	if (length > atf::kMaxModuleFileSize)
 		return BRT_ERROR_INVALID_PARAM;
-	wire::Request request{wire::Op::UserCommand, code, param1, param2, {}};
-	if (length != 0) {
-		const auto *bytes = static_cast<const uint8_t *>(data);
-		request.data.assign(bytes, bytes + length);
-	}
-	return Call(handle, request);
+	const std::span<const uint8_t> block(static_cast<const uint8_t *>(data), data ? length : 0);
+	return Call(handle, {wire::Op::UserCommand, code, param1, param2}, block);
 }
 
 BRT_API int32_t BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count)
 {
 	if (buffer == nullptr || length == 0)
 		return BRT_ERROR_INVALID_PARAM;
-	wire::Reply reply;
-	const int32_t result = Call(handle, {wire::Op::Read, length, 0, 0, {}}, reply);
+	wire::ReplyView reply;
+	const int32_t result = Call(handle, {wire::Op::Read, length, 0, 0}, {}, reply);
 	if (result != BRT_SUCCESS)
 		return result;
 	if (reply.data.size() > length)
 		return BRT_ERROR_OVERFLOW;
-	std::memcpy(buffer, reply.data.data(), reply.data.size());
+	if (!reply.data.empty())
+		std::memcpy(buffer, reply.data.data(), reply.data.size());
 	if (count != nullptr)
 		*count = static_cast<uint32_t>(reply.data.size());
 	return BRT_SUCCESS;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -202,6 +203,32 @@ IoStatus ReceiveAvailable(const Fd &fd, void *data, std::size_t size, Deadline d
 		if (n == -2)
 			return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
 	}
+}
+
+bool UseWaitingReceives(const Fd &fd, std::chrono::milliseconds limit)
+{
+	const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
+	const timeval timeout{static_cast<time_t>(seconds.count()),
+	                      static_cast<suseconds_t>(std::chrono::microseconds(limit - seconds).count())};
+	const int flags = ::fcntl(fd.Get(), F_GETFL);
+	return flags >= 0 && ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) == 0 &&
+	       ::setsockopt(fd.Get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) == 0;
+}
+
+IoStatus ReceiveWaiting(const Fd &fd, void *data, std::size_t size, Deadline deadline, std::size_t &received)
+{
+	const ssize_t n = ::recv(fd.Get(), data, size, 0);
+	if (n > 0) {
+		received = static_cast<std::size_t>(n);
+		return IoStatus::Ok;
+	}
+	if (n == 0)
+		return IoStatus::Closed;
+	if (errno == EINTR)
+		return ReceiveAvailable(fd, data, size, deadline, received);
+	if (errno == EAGAIN || errno == EWOULDBLOCK)
+		return IoStatus::Timeout;
+	return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
 }
 
 long ReceiveSome(const Fd &fd, void *data, std::size_t size)

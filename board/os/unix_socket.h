@@ -55,6 +55,15 @@ IoStatus ReceiveAvailable(const Fd &fd, void *data, std::size_t size, Deadline d
 // Receives exactly `size` bytes or gives up at `deadline`.
 IoStatus ReceiveExact(const Fd &fd, void *data, std::size_t size, Deadline deadline);
 
+// Makes receives on `fd` that do not ask for MSG_DONTWAIT block for at most
+// `limit`, for ReceiveWaiting; the other calls here stay non-blocking.
+bool UseWaitingReceives(const Fd &fd, std::chrono::milliseconds limit);
+// ReceiveAvailable in one system call where it takes two (poll, receive):
+// waits for something to arrive, up to the limit set by UseWaitingReceives,
+// and takes what is there, up to `size` bytes. Interrupted by a signal, it
+// goes on as ReceiveAvailable does, until `deadline`.
+IoStatus ReceiveWaiting(const Fd &fd, void *data, std::size_t size, Deadline deadline, std::size_t &received);
+
 // One non-blocking receive: bytes read, 0 at end of stream, -1 when nothing
 // is there yet, -2 on an error.
 long ReceiveSome(const Fd &fd, void *data, std::size_t size);

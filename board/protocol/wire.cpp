@@ -1,5 +1,7 @@
 #include "wire.h"
 
+#include <cstring>
+
 namespace wire {
 namespace {
 
@@ -7,6 +9,12 @@ void PutU32(std::vector<uint8_t> &out, uint32_t v)
 {
 	for (int shift = 0; shift < 32; shift += 8)
 		out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void PutU32At(uint8_t *p, uint32_t v)
+{
+	for (int i = 0; i < 4; ++i)
+		p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 uint32_t GetU32(const uint8_t *p)
@@ -32,12 +40,24 @@ bool KnownOp(uint8_t op)
 
 std::vector<uint8_t> EncodeRequest(const Request &request)
 {
-	std::vector<uint8_t> payload{static_cast<uint8_t>(request.op), kProtocolVersion, 0, 0};
-	PutU32(payload, request.a);
-	PutU32(payload, request.b);
-	PutU32(payload, request.c);
-	payload.insert(payload.end(), request.data.begin(), request.data.end());
-	return Frame(std::move(payload));
+	std::vector<uint8_t> frame;
+	EncodeRequestInto({request.op, request.a, request.b, request.c}, request.data, frame);
+	return frame;
+}
+
+void EncodeRequestInto(const RequestHeader &header, std::span<const uint8_t> data, std::vector<uint8_t> &frame)
+{
+	frame.resize(kLengthSize + kRequestHeaderSize + data.size());
+	uint8_t *p = frame.data();
+	PutU32At(p, static_cast<uint32_t>(kRequestHeaderSize + data.size()));
+	p[4] = static_cast<uint8_t>(header.op);
+	p[5] = kProtocolVersion;
+	p[6] = p[7] = 0;
+	PutU32At(p + 8, header.a);
+	PutU32At(p + 12, header.b);
+	PutU32At(p + 16, header.c);
+	if (!data.empty())
+		std::memcpy(p + kLengthSize + kRequestHeaderSize, data.data(), data.size());
 }
 
 std::vector<uint8_t> EncodeReply(const Reply &reply)
@@ -65,12 +85,17 @@ std::optional<Request> DecodeRequest(std::span<const uint8_t> payload)
 
 std::optional<Reply> DecodeReply(std::span<const uint8_t> payload)
 {
+	const auto view = DecodeReplyView(payload);
+	if (!view)
+		return std::nullopt;
+	return Reply{view->result, {view->data.begin(), view->data.end()}};
+}
+
+std::optional<ReplyView> DecodeReplyView(std::span<const uint8_t> payload)
+{
 	if (payload.size() < kReplyHeaderSize || payload.size() > kMaxPayload)
 		return std::nullopt;
-	Reply reply;
-	reply.result = static_cast<int32_t>(GetU32(payload.data()));
-	reply.data.assign(payload.begin() + kReplyHeaderSize, payload.end());
-	return reply;
+	return ReplyView{static_cast<int32_t>(GetU32(payload.data())), payload.subspan(kReplyHeaderSize)};
 }
 
 std::optional<std::size_t> PayloadLength(const uint8_t (&prefix)[kLengthSize])

@@ -50,13 +50,30 @@ struct Reply {
 	std::vector<uint8_t> data;
 };
 
+// A request's fixed fields, and a decoded reply that views its payload:
+// for a host that reuses its buffers instead of building a Request.
+struct RequestHeader {
+	Op op{};
+	uint32_t a = 0;
+	uint32_t b = 0;
+	uint32_t c = 0;
+};
+struct ReplyView {
+	int32_t result = 0;
+	std::span<const uint8_t> data;
+};
+
 // Whole frames, length prefix included.
 std::vector<uint8_t> EncodeRequest(const Request &request);
 std::vector<uint8_t> EncodeReply(const Reply &reply);
+// The request frame into `frame`, which keeps its storage from call to call.
+void EncodeRequestInto(const RequestHeader &header, std::span<const uint8_t> data, std::vector<uint8_t> &frame);
 
 // Payloads, without the length prefix. Nothing on a malformed payload.
 std::optional<Request> DecodeRequest(std::span<const uint8_t> payload);
 std::optional<Reply> DecodeReply(std::span<const uint8_t> payload);
+// As DecodeReply; the data views `payload`.
+std::optional<ReplyView> DecodeReplyView(std::span<const uint8_t> payload);
 
 // The payload length in a frame's prefix, or nothing when it is over kMaxPayload.
 std::optional<std::size_t> PayloadLength(const uint8_t (&prefix)[kLengthSize]);
