@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Orbelin against the same dialog written directly in Qt (qt_clock_dialog),
 # each on its own virtual board, side by side in one run:
-#   start-up  exec to the first display write (median of 5 starts)
+#   start-up  exec to the first display write (median of 5 starts each, the
+#             two sides' starts taking turns)
 #   memory    resident set 3 s after start
-#   CPU       user + system time over 60 s of ticking
+#   CPU       time on a CPU over 60 s of ticking, all threads, in nanoseconds
+#             (schedstat); both dialogs start with the focus on 終了, so
+#             neither blinks an edit box's cursor
 #   ticks     intervals between clock writes and the seconds they show
 # Usage: bench/app/orbelin_bench.sh [BUILD_DIR] [TICK_SECONDS (default 120)]
 set -euo pipefail
@@ -59,12 +62,19 @@ startup_ms() {
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# cpu_ns PID: nanoseconds on a CPU so far, all of the process's threads.
+# (A thread that ends while this reads is left out, not an error.)
+cpu_ns() { { cat /proc/"$1"/task/*/schedstat 2>/dev/null || true; } | awk '{ns += $1} END {printf "%d", ns}'; }
 rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 
-echo "start-up (5 starts each) ..."
-ours_start=$(for _ in 1 2 3 4 5; do startup_ms "$bin/Orbelin"; done | median)
-base_start=$(for _ in 1 2 3 4 5; do startup_ms "$baseline"; done | median)
+echo "start-up (5 starts each, taking turns) ..."
+: >"$work/start-ours"; : >"$work/start-base"
+for _ in 1 2 3 4 5; do
+  startup_ms "$bin/Orbelin" >>"$work/start-ours"
+  startup_ms "$baseline" >>"$work/start-base"
+done
+ours_start=$(median <"$work/start-ours")
+base_start=$(median <"$work/start-base")
 
 echo "ticking for $tick_seconds s ..."
 declare -A prog_pid board_dir
@@ -80,9 +90,9 @@ sleep 3
 declare -A rss cpu0 cpu1
 for name in ours base; do rss[$name]=$(rss_kb "${prog_pid[$name]}"); done
 sleep 2
-for name in ours base; do cpu0[$name]=$(cpu_ticks "${prog_pid[$name]}"); done
+for name in ours base; do cpu0[$name]=$(cpu_ns "${prog_pid[$name]}"); done
 sleep 60
-for name in ours base; do cpu1[$name]=$(cpu_ticks "${prog_pid[$name]}"); done
+for name in ours base; do cpu1[$name]=$(cpu_ns "${prog_pid[$name]}"); done
 sleep $(( tick_seconds > 65 ? tick_seconds - 65 : 0 ))
 
 # tick_report NAME: "intervals min/max, seconds repeated, skipped" from the trace.
@@ -94,13 +104,12 @@ tick_report() {
          END { printf "%d ticks, interval %.1f..%.1f ms, %d shown twice, %d skipped", n, min, max, twice, skipped }'
 }
 
-hz=$(getconf CLK_TCK)
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf (b > 0 ? "%.3f" : "-"), a / b }'; }
 printf "\n%-28s %14s %14s %8s %8s\n" "" "Orbelin" "plain Qt" "ratio" "target"
 printf "%-28s %14s %14s %8s %8s\n" "start-up to first write" "${ours_start} ms" "${base_start} ms" "$(ratio "$ours_start" "$base_start")" "1.20"
 printf "%-28s %14s %14s %8s %8s\n" "resident memory" "${rss[ours]} kB" "${rss[base]} kB" "$(ratio "${rss[ours]}" "${rss[base]}")" "1.20"
-ours_cpu=$(( (cpu1[ours] - cpu0[ours]) * 1000 / hz )); base_cpu=$(( (cpu1[base] - cpu0[base]) * 1000 / hz ))
-printf "%-28s %14s %14s %8s\n" "CPU over 60 s of ticking" "${ours_cpu} ms" "${base_cpu} ms" "$(ratio "$ours_cpu" "$base_cpu")"
+ours_cpu=$(( (cpu1[ours] - cpu0[ours]) / 1000 )); base_cpu=$(( (cpu1[base] - cpu0[base]) / 1000 ))
+printf "%-28s %14s %14s %8s\n" "CPU over 60 s of ticking" "${ours_cpu} us" "${base_cpu} us" "$(ratio "$ours_cpu" "$base_cpu")"
 echo
 echo "Orbelin:  $(tick_report ours)"
 echo "plain Qt: $(tick_report base)"

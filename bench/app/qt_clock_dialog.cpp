@@ -31,6 +31,7 @@ public:
 		show->setGeometry(198, 42, 44, 20);
 		quit->setGeometry(160, 86, 84, 24);
 		quit->setDefault(true);
+		quit->setFocus(); // as Orbelin's dialog starts: no edit box cursor blinking
 		resize(256, 120);
 		connect(quit, &QPushButton::clicked, this, &QDialog::accept);
 		connect(show, &QPushButton::clicked, this, [this, edit] {

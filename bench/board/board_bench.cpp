@@ -1,37 +1,113 @@
-// board_bench: what one board operation costs over the local socket.
+// board_bench: what the board costs a host, side by side in one run.
 //
-//   BM_BarePingPong      a 20-byte request and an 8-byte reply between two
-//                        processes over a Unix stream socket, nothing else
-//   BM_UserCommand/...   BRT_ATFUserCommand through libBrantor to a real
-//                        vboard: set-port (module only) and read-status
-//                        (module polls BF and reads the controller); same
-//                        frame sizes as the ping-pong
-//   BM_WriteDataBackToBack  write-data commands in a row: bounded by the
-//                        controller's 41 us per character, as on the chip
-//   BM_ClockTick         ATF_LCDWriteReg(LCD_HOME) + ATF_LCDPuts(20 chars);
-//                        the controller alone needs 1.52 ms + 20 x 41 us
+// Round trips, against a bare socket ping-pong of the same frame sizes (a
+// 20-byte request, an 8-byte reply) between two processes:
+//   PingPong/poll        the host waits for the reply with poll, then receives
+//   PingPong/wait        the host's receive itself waits (as libBrantor does)
+//   UserCommand/set-port BRT_ATFUserCommand through libBrantor to a real
+//                        vboard; the module only notes the port
+//   UserCommand/read-status  the module polls BF and reads the controller
+// each with 1, 4 and 16 pairs or boards busy at once (one host thread
+// each), unpinned; and with one pair or board pinned to one CPU, and with
+// every CPU kept busy by spinning threads.
 //
-// At the end it prints the fastest repetitions and each user command against the
-// ping-pong as a ratio.
+// Paths bounded by the controller, against its own time (1.52 ms for home,
+// 37 us per instruction, 41 us per character):
+//   Tick                 Orbelin's clock tick: the line formatted as the
+//                        dialog does it, ATF_LCDWriteReg(LCD_HOME), ATF_LCDPuts
+//   SetAddressPuts/L     ATF_LCDWriteReg(set DDRAM address) + ATF_LCDPuts(L bytes)
+//   WriteDataBackToBack  ATF_LCDWriteData in a row
+//
+// Each figure is the median of 11 repetitions, the repetitions of all
+// benchmarks interleaved; the table at the end gives ratios and targets.
+// (Not the fastest repetition: a round trip's cost depends mostly on
+// whether the scheduler happened to keep both ends on one CPU for a
+// while, and the fastest run of each side is the luckiest one.)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <map>
 #include <memory>
+#include <poll.h>
+#include <sched.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "brantor.h"
+#include "clock_text.h"
 #include "lcd_api.h"
-#include "fastest.h"
+#include "ratio_reporter.h"
 #include "testing/vboard_process.h"
 
 namespace {
 
 constexpr std::size_t kRequestFrame = 20; // length prefix + request header
 constexpr std::size_t kReplyFrame = 8;    // length prefix + result
+constexpr int kMaxBoards = 16;
+const int kBoardCounts[] = {1, 4, 16};
+
+// Where the two ends of a round trip run.
+enum class Placement { Unpinned, OneCpu, AllCpusBusy };
+
+const char *PlacementName(Placement placement)
+{
+	switch (placement) {
+	case Placement::Unpinned: return "unpinned";
+	case Placement::OneCpu: return "one-cpu";
+	case Placement::AllCpusBusy: return "all-cpus-busy";
+	}
+	return "";
+}
+
+// Sets the placement up for one benchmark run and undoes it afterwards:
+// this thread and `peer` on the CPU this thread is on, or a spinning
+// thread on every CPU.
+class PlacementScope {
+public:
+	PlacementScope(Placement placement, pid_t peer) : peer_(peer)
+	{
+		if (placement == Placement::OneCpu) {
+			cpu_set_t one;
+			CPU_ZERO(&one);
+			CPU_SET(::sched_getcpu(), &one);
+			pinned_ = ::sched_getaffinity(0, sizeof all_, &all_) == 0 && ::sched_setaffinity(0, sizeof one, &one) == 0 &&
+			          ::sched_setaffinity(peer_, sizeof one, &one) == 0;
+		}
+		if (placement == Placement::AllCpusBusy)
+			for (unsigned i = 0; i < std::thread::hardware_concurrency(); ++i)
+				spinners_.emplace_back([this] {
+					while (!stop_.load(std::memory_order_relaxed)) {
+					}
+				});
+	}
+	~PlacementScope()
+	{
+		stop_ = true;
+		for (std::thread &spinner : spinners_)
+			spinner.join();
+		if (pinned_) {
+			::sched_setaffinity(0, sizeof all_, &all_);
+			::sched_setaffinity(peer_, sizeof all_, &all_);
+		}
+	}
+	PlacementScope(const PlacementScope &) = delete;
+	PlacementScope &operator=(const PlacementScope &) = delete;
+
+	bool Failed(Placement placement) const { return placement == Placement::OneCpu && !pinned_; }
+
+private:
+	pid_t peer_;
+	cpu_set_t all_{};
+	bool pinned_ = false;
+	std::atomic<bool> stop_{false};
+	std::vector<std::thread> spinners_;
+};
 
 bool ReadFull(int fd, char *buffer, std::size_t size)
 {
@@ -45,6 +121,18 @@ bool ReadFull(int fd, char *buffer, std::size_t size)
 	return true;
 }
 
+// The host's two ways to wait for a reply; each takes a whole small reply
+// in one receive, as libBrantor's does.
+bool ReceiveAfterPoll(int fd, char *buffer, std::size_t size)
+{
+	pollfd p{fd, POLLIN, 0};
+	return ::poll(&p, 1, 1000) == 1 && ::recv(fd, buffer, size, MSG_DONTWAIT) == static_cast<ssize_t>(size);
+}
+bool ReceiveWaiting(int fd, char *buffer, std::size_t size)
+{
+	return ::recv(fd, buffer, size, 0) == static_cast<ssize_t>(size);
+}
+
 // The far end of the bare ping-pong: answers each request with a reply.
 void Echo(int fd)
 {
@@ -55,89 +143,148 @@ void Echo(int fd)
 			return;
 }
 
-void BM_BarePingPong(benchmark::State &state)
+void PingPong(benchmark::State &state, bool poll, Placement placement)
 {
 	int fds[2];
 	if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
 		state.SkipWithError("socketpair failed");
 		return;
 	}
+	const timeval limit{1, 0};
+	::setsockopt(fds[0], SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
 	const pid_t child = ::fork();
 	if (child == 0) {
-		::close(fds[0]);
-		Echo(fds[1]);
+		// Other threads' pairs came along too; holding their ends would keep
+		// their echoes from seeing the end of the stream.
+		const int keep = fds[1];
+		for (int fd = 3; fd < 1024; ++fd)
+			if (fd != keep)
+				::close(fd);
+		Echo(keep);
 		::_exit(0);
 	}
 	::close(fds[1]);
-	char request[kRequestFrame] = {16, 0, 0, 0, 6, 1};
-	char reply[kReplyFrame];
-	for (auto _ : state) {
-		if (::send(fds[0], request, sizeof request, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof request) ||
-		    !ReadFull(fds[0], reply, sizeof reply)) {
-			state.SkipWithError("ping-pong broke");
-			break;
+	{
+		const PlacementScope scope(placement, child);
+		if (scope.Failed(placement))
+			state.SkipWithError("cannot pin");
+		char request[kRequestFrame] = {16, 0, 0, 0, 6, 1};
+		char reply[kReplyFrame];
+		for (auto _ : state) {
+			if (::send(fds[0], request, sizeof request, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof request) ||
+			    !(poll ? ReceiveAfterPoll : ReceiveWaiting)(fds[0], reply, sizeof reply)) {
+				state.SkipWithError("ping-pong broke");
+				break;
+			}
 		}
 	}
 	::close(fds[0]);
 	::waitpid(child, nullptr, 0);
 }
 
-// One vboard for the whole run, with the module attached and initialised.
-class Board {
+// vboards 0..15 for the whole run, each with the module attached and the
+// display initialised and on.
+class Boards {
 public:
-	Board() : process_(VBOARD_EXE, dir_.Path(), 0)
+	Boards()
 	{
-		if (!process_.Ready() || ::chdir(VBOARD_BIN_DIR) != 0)
+		for (uint32_t number = 0; number < kMaxBoards; ++number)
+			processes_.push_back(std::make_unique<board_testing::VBoardProcess>(VBOARD_EXE, dir_.Path(), number));
+		if (::chdir(VBOARD_BIN_DIR) != 0)
 			return;
-		handle_ = BRT_Open(0);
-		if (handle_ == 0 || BRT_Initialize(handle_) != 0 || ATF_LCDAttach(handle_) != 0 || ATF_LCDInit(handle_) != 0 ||
-		    ATF_LCDWriteReg(handle_, LCD_CLEAR) != 0 || ATF_LCDWriteReg(handle_, LCD_DISPLAY_ON) != 0) {
-			handle_ = 0;
-		}
+		for (uint32_t number = 0; number < kMaxBoards; ++number)
+			handles_.push_back(processes_[number]->Ready() ? Connect(number) : 0);
 	}
-	~Board()
+	~Boards()
 	{
-		if (handle_)
-			BRT_Close(handle_);
+		for (const BRT_HANDLE handle : handles_)
+			if (handle)
+				BRT_Close(handle);
 	}
-	BRT_HANDLE Handle() const { return handle_; }
+	Boards(const Boards &) = delete;
+	Boards &operator=(const Boards &) = delete;
+
+	BRT_HANDLE Handle(int index) const { return index < static_cast<int>(handles_.size()) ? handles_[index] : 0; }
+	pid_t Pid(int index) const { return processes_[static_cast<std::size_t>(index)]->Pid(); }
 
 private:
+	static BRT_HANDLE Connect(uint32_t number)
+	{
+		const BRT_HANDLE handle = BRT_Open(number);
+		if (handle == 0 || BRT_Initialize(handle) != 0 || ATF_LCDAttach(handle) != 0 || ATF_LCDInit(handle) != 0 ||
+		    ATF_LCDWriteReg(handle, LCD_CLEAR) != 0 || ATF_LCDWriteReg(handle, LCD_DISPLAY_ON) != 0)
+			return 0;
+		return handle;
+	}
+
 	board_testing::TempDir dir_;
-	board_testing::VBoardProcess process_;
-	BRT_HANDLE handle_ = 0;
+	std::vector<std::unique_ptr<board_testing::VBoardProcess>> processes_;
+	std::vector<BRT_HANDLE> handles_;
 };
 
-Board &SharedBoard()
+Boards &SharedBoards()
 {
-	static Board board;
-	return board;
+	static Boards boards;
+	return boards;
 }
 
-void BM_UserCommand(benchmark::State &state)
+// The board of this benchmark thread.
+BRT_HANDLE ThreadBoard(benchmark::State &state)
 {
-	const BRT_HANDLE h = SharedBoard().Handle();
-	if (h == 0) {
+	const BRT_HANDLE handle = SharedBoards().Handle(state.thread_index());
+	if (handle == 0)
 		state.SkipWithError("no board");
+	return handle;
+}
+
+void UserCommand(benchmark::State &state, uint32_t code, Placement placement)
+{
+	const BRT_HANDLE h = ThreadBoard(state);
+	if (h == 0)
+		return;
+	const PlacementScope scope(placement, SharedBoards().Pid(state.thread_index()));
+	if (scope.Failed(placement)) {
+		state.SkipWithError("cannot pin");
 		return;
 	}
-	const auto code = static_cast<uint32_t>(state.range(0));
 	for (auto _ : state) {
 		if (BRT_ATFUserCommand(h, code, 0, 0, nullptr, 0) != BRT_SUCCESS) {
 			state.SkipWithError("user command failed");
 			break;
 		}
 	}
-	state.SetLabel(code == 1 ? "set-port" : "read-status");
 }
 
-void BM_WriteDataBackToBack(benchmark::State &state)
+void Tick(benchmark::State &state)
 {
-	const BRT_HANDLE h = SharedBoard().Handle();
-	if (h == 0 || ATF_LCDWriteReg(h, LCD_HOME) != 0) {
-		state.SkipWithError("no board");
-		return;
+	const BRT_HANDLE h = ThreadBoard(state);
+	for (auto _ : state) {
+		char line[kClockBufferSize];
+		if (h == 0 || !FormatClockText(std::time(nullptr), line) || ATF_LCDWriteReg(h, LCD_HOME) != 0 ||
+		    ATF_LCDPuts(h, line) != 0) {
+			state.SkipWithError("clock tick failed");
+			break;
+		}
 	}
+}
+
+void SetAddressPuts(benchmark::State &state, std::size_t length)
+{
+	const BRT_HANDLE h = ThreadBoard(state);
+	const std::string text(length, 'P');
+	for (auto _ : state) {
+		if (h == 0 || ATF_LCDWriteReg(h, LCD_LINE2) != 0 || ATF_LCDPuts(h, text.c_str()) != 0) {
+			state.SkipWithError("puts failed");
+			break;
+		}
+	}
+}
+
+void WriteDataBackToBack(benchmark::State &state)
+{
+	const BRT_HANDLE h = ThreadBoard(state);
+	if (h == 0 || ATF_LCDWriteReg(h, LCD_HOME) != 0)
+		return;
 	for (auto _ : state)
 		if (ATF_LCDWriteData(h, 'W') != BRT_SUCCESS) {
 			state.SkipWithError("write failed");
@@ -145,88 +292,134 @@ void BM_WriteDataBackToBack(benchmark::State &state)
 		}
 }
 
-void BM_ClockTick(benchmark::State &state)
+template <typename Function>
+benchmark::internal::Benchmark *Register(const std::string &name, Function function)
 {
-	const BRT_HANDLE h = SharedBoard().Handle();
-	if (h == 0) {
-		state.SkipWithError("no board");
-		return;
-	}
-	const char line[] = "12/31 23:59:59      ";
-	for (auto _ : state) {
-		if (ATF_LCDWriteReg(h, LCD_HOME) != 0 || ATF_LCDPuts(h, line) != 0) {
-			state.SkipWithError("clock tick failed");
-			break;
-		}
-	}
+	return benchmark::RegisterBenchmark(name.c_str(), function)
+	    ->UseRealTime()
+	    ->Unit(benchmark::kMicrosecond);
 }
 
-// Wake-up latency between processes varies a lot from run to run and noise
-// only ever adds time, so each figure is the fastest of several repetitions.
-constexpr int kRepetitions = 11;
-BENCHMARK(BM_BarePingPong)->UseRealTime()->MinTime(0.3)->Repetitions(kRepetitions)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
-BENCHMARK(BM_UserCommand)->Arg(1)->Arg(2)->UseRealTime()->MinTime(0.3)->Repetitions(kRepetitions)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WriteDataBackToBack)->UseRealTime()->MinTime(0.3)->Repetitions(kRepetitions)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ClockTick)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(kRepetitions)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
+// Names end in the number of pairs or boards busy at once.
+std::string PingPongName(bool poll, Placement placement, int pairs = 1)
+{
+	return std::string("PingPong/") + (poll ? "poll/" : "wait/") + PlacementName(placement) + "/" + std::to_string(pairs);
+}
+std::string UserCommandName(uint32_t code, Placement placement, int boards = 1)
+{
+	return std::string("UserCommand/") + (code == 1 ? "set-port/" : "read-status/") + PlacementName(placement) + "/" +
+	       std::to_string(boards);
+}
+std::string PutsName(std::size_t length) { return "SetAddressPuts/" + std::to_string(length); }
+const std::size_t kPutsLengths[] = {1, 20, 256};
 
-// Prints as usual and keeps each benchmark's fastest real time per
-// iteration, in ns.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-	void ReportRuns(const std::vector<Run> &runs) override
-	{
-		ConsoleReporter::ReportRuns(runs);
-		for (const Run &run : runs)
-			if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-				times_[run.benchmark_name()] = run.GetAdjustedRealTime() * Scale(run.time_unit);
+void RegisterAll()
+{
+	for (const int boards : kBoardCounts) {
+		Register(PingPongName(false, Placement::Unpinned, boards), [](benchmark::State &s) { PingPong(s, false, Placement::Unpinned); })->Threads(boards);
+		Register(UserCommandName(1, Placement::Unpinned, boards), [](benchmark::State &s) { UserCommand(s, 1, Placement::Unpinned); })->Threads(boards);
 	}
+	Register(PingPongName(true, Placement::Unpinned), [](benchmark::State &s) { PingPong(s, true, Placement::Unpinned); });
+	Register(UserCommandName(2, Placement::Unpinned), [](benchmark::State &s) { UserCommand(s, 2, Placement::Unpinned); });
+	for (const Placement placement : {Placement::OneCpu, Placement::AllCpusBusy}) {
+		Register(PingPongName(false, placement), [placement](benchmark::State &s) { PingPong(s, false, placement); });
+		Register(UserCommandName(1, placement), [placement](benchmark::State &s) { UserCommand(s, 1, placement); });
+	}
+	Register("Tick", Tick);
+	for (const std::size_t length : kPutsLengths)
+		Register(PutsName(length), [length](benchmark::State &s) { SetAddressPuts(s, length); });
+	Register("WriteDataBackToBack", WriteDataBackToBack);
+}
 
-	void PrintRatios() const
-	{
-		const double bare = Time("BM_BarePingPong/");
-		std::printf("\nbare ping-pong                 %9.2f us\n", bare / 1e3);
-		const std::pair<const char *, const char *> commands[] = {{"BM_UserCommand/1/", "user command 1 (set-port)"},
-		                                                          {"BM_UserCommand/2/", "user command 2 (read-status)"}};
-		for (const auto &[prefix, label] : commands) {
-			const double t = Time(prefix);
-			std::printf("%-30s %9.2f us   ratio %.2f (target <= 1.30)\n", label, t / 1e3, bare > 0 ? t / bare : 0.0);
-		}
-		std::printf("%-30s %9.2f us   (controller: 41 us per character)\n", "write-data back to back",
-		            Time("BM_WriteDataBackToBack/") / 1e3);
-		std::printf("%-30s %9.3f ms   (controller alone: %.3f ms)\n", "clock tick (home + 20 chars)",
-		            Time("BM_ClockTick/") / 1e6, (1520 + 20 * 41) / 1e3);
-	}
-
-private:
-	static double Scale(benchmark::TimeUnit unit)
-	{
-		switch (unit) {
-		case benchmark::kSecond: return 1e9;
-		case benchmark::kMillisecond: return 1e6;
-		case benchmark::kMicrosecond: return 1e3;
-		default: return 1.0;
-		}
-	}
-	// The time of the first run whose name starts with `prefix`.
-	double Time(const std::string &prefix) const
-	{
-		for (const auto &[name, time] : times_)
-			if (name.rfind(prefix, 0) == 0)
-				return time;
-		return 0.0;
-	}
-	std::map<std::string, double> times_;
+struct Row {
+	std::string label;
+	double ours;     // us
+	double baseline; // us
+	double target;   // 0: none
+	// For the controller's paths: the floor once each request also waits
+	// for this machine's round trip (0: not shown).
+	double withRoundTrip = 0;
 };
+
+bool PrintTable(const std::vector<Row> &rows)
+{
+	bool allMet = true;
+	std::printf("\n%-52s %10s %10s %7s %7s        %10s %7s\n", "", "us", "baseline", "ratio", "target",
+	            "+ping-pong", "ratio");
+	for (const Row &row : rows) {
+		if (row.ours <= 0 || row.baseline <= 0) {
+			std::printf("%-52s %10s\n", row.label.c_str(), "(not run)");
+			continue;
+		}
+		const double ratio = row.ours / row.baseline;
+		const bool met = row.target == 0 || ratio <= row.target;
+		allMet = allMet && met;
+		std::printf("%-52s %10.2f %10.2f %7.3f", row.label.c_str(), row.ours, row.baseline, ratio);
+		if (row.target > 0)
+			std::printf(" %7.2f %-6s", row.target, met ? "ok" : "MISSED");
+		if (row.withRoundTrip > 0)
+			std::printf(" %10.2f %7.3f", row.withRoundTrip, row.ours / row.withRoundTrip);
+		std::printf("\n");
+	}
+	return allMet;
+}
+
+// The controller's floor of `length` characters after an instruction of
+// `first`: the instruction's reply comes at once, the characters' reply
+// with the last of them, and each request arrives one round trip `rt`
+// after the reply before it.
+double Floor(double first, std::size_t length, double rt = 0)
+{
+	return std::max(first, rt) + 41.0 * static_cast<double>(length - 1) + std::max(41.0, rt);
+}
+
+bool PrintResults(const RatioReporter &times)
+{
+	std::vector<Row> rows;
+	const double rt = times.Time(PingPongName(false, Placement::Unpinned));
+	rows.push_back({"ping-pong: waiting receive / poll + receive", rt, times.Time(PingPongName(true, Placement::Unpinned)), 1.0});
+	// With several threads the benchmark library divides the time by all
+	// threads' iterations together; each thread's round trip is that times
+	// the number of threads.
+	for (const int boards : kBoardCounts)
+		rows.push_back({"user command (set-port) / ping-pong, " + std::to_string(boards) + " busy at once",
+		                boards * times.Time(UserCommandName(1, Placement::Unpinned, boards)),
+		                boards * times.Time(PingPongName(false, Placement::Unpinned, boards)), 1.2});
+	rows.push_back({"user command (read-status) / ping-pong", times.Time(UserCommandName(2, Placement::Unpinned)), rt, 1.2});
+	for (const Placement placement : {Placement::OneCpu, Placement::AllCpusBusy})
+		rows.push_back({std::string("user command (set-port) / ping-pong, ") + PlacementName(placement),
+		                times.Time(UserCommandName(1, placement)), times.Time(PingPongName(false, placement)), 0});
+	rows.push_back({"clock tick (format, home, 20 chars) / controller", times.Time("Tick"), Floor(1520, 20), 1.05,
+	                Floor(1520, 20, rt)});
+	for (const std::size_t length : kPutsLengths)
+		rows.push_back({"set address + puts " + std::to_string(length) + " / controller", times.Time(PutsName(length)),
+		                Floor(37, length), 1.05, Floor(37, length, rt)});
+	rows.push_back({"write-data back to back / controller", times.Time("WriteDataBackToBack"), 41, 1.1, std::max(41.0, rt)});
+	std::printf("\n+ping-pong: the controller's floor when each request also takes the unpinned ping-pong's round trip\n");
+	return PrintTable(rows);
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
 	std::signal(SIGPIPE, SIG_IGN);
-	benchmark::Initialize(&argc, argv);
-	RatioReporter reporter;
+	// Defaults for a steady comparison; flags given on the command line
+	// come later and win. The repetitions of all benchmarks are interleaved
+	// so that drift of the machine hits every side alike.
+	std::vector<char *> args{argv[0]};
+	char repetitions[] = "--benchmark_repetitions=11";
+	char minTime[] = "--benchmark_min_time=0.2";
+	char interleave[] = "--benchmark_enable_random_interleaving=true";
+	char aggregates[] = "--benchmark_report_aggregates_only=true";
+	args.insert(args.end(), {repetitions, minTime, interleave, aggregates});
+	args.insert(args.end(), argv + 1, argv + argc);
+	int count = static_cast<int>(args.size());
+	benchmark::Initialize(&count, args.data());
+	RegisterAll();
+	RatioReporter reporter("median");
 	benchmark::RunSpecifiedBenchmarks(&reporter);
-	reporter.PrintRatios();
+	const bool met = PrintResults(reporter);
 	benchmark::Shutdown();
-	return 0;
+	return met ? 0 : 1;
 }

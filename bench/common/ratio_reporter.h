@@ -14,27 +14,39 @@
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+	// `statistic`: the aggregate each benchmark stands by when it reports
+	// one (by default the fastest repetition, registered as "min").
+	explicit RatioReporter(std::string statistic = "min") : statistic_(std::move(statistic)) {}
+
 	void ReportRuns(const std::vector<Run> &runs) override
 	{
 		ConsoleReporter::ReportRuns(runs);
-		// Each benchmark stands by its fastest repetition: noise on a shared
-		// machine only ever adds time, so the minimum is the steadiest figure.
-		// Benchmarks registered with the "min" statistic report it as an
-		// aggregate; otherwise the fastest repetition seen counts.
+		// Each benchmark stands by its aggregate of the chosen statistic; one
+		// without aggregates by its fastest repetition seen.
 		for (const Run &run : runs) {
 			if (run.error_occurred)
 				continue;
 			const std::string name = run.run_name.str();
 			const double time = run.GetAdjustedRealTime();
-			if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+			if (run.run_type == Run::RT_Aggregate && run.aggregate_name == statistic_)
 				times_[name] = time;
 			else if (run.run_type == Run::RT_Iteration && (!times_.count(name) || time < times_[name]))
 				times_[name] = time;
 		}
 	}
 
-	// Prints one line per pair: name, both times, ratio, target and a verdict.
-	// Returns false when a ratio misses its target.
+	// The fastest time per iteration, in the benchmark's unit, of the first
+	// benchmark whose name is `name` or starts with `name` + "/"; 0 when none ran.
+	double Time(const std::string &name) const
+	{
+		for (const auto &[run, time] : times_)
+			if (run == name || run.rfind(name + "/", 0) == 0)
+				return time;
+		return 0.0;
+	}
+
+	// Prints one line per pair: name, both times, ratio, target and a verdict
+	// (none for a target of 0). Returns false when a ratio misses its target.
 	bool PrintRatios(const std::vector<std::tuple<std::string, std::string, double>> &pairs) const
 	{
 		bool allMet = true;
@@ -44,14 +56,17 @@ public:
 			if (a == times_.end() || b == times_.end() || b->second <= 0)
 				continue;
 			const double ratio = a->second / b->second;
-			const bool met = ratio <= target;
+			const bool met = target <= 0 || ratio <= target;
 			allMet = allMet && met;
-			std::printf("%-44s %12.2f %12.2f %8.3f %8.2f %s\n", ours.c_str(), a->second, b->second, ratio, target,
-			            met ? "ok" : "MISSED");
+			std::printf("%-44s %12.2f %12.2f %8.3f", ours.c_str(), a->second, b->second, ratio);
+			if (target > 0)
+				std::printf(" %8.2f %s", target, met ? "ok" : "MISSED");
+			std::printf("\n");
 		}
 		return allMet;
 	}
 
 private:
+	std::string statistic_;
 	std::map<std::string, double> times_;
 };
