@@ -17,6 +17,11 @@
 //                        dialog does it, ATF_LCDWriteReg(LCD_HOME), ATF_LCDPuts
 //   SetAddressPuts/L     ATF_LCDWriteReg(set DDRAM address) + ATF_LCDPuts(L bytes)
 //   WriteDataBackToBack  ATF_LCDWriteData in a row
+//   Paced/...            the bare ping-pong with the far end answering each
+//                        of these paths' requests when the controller
+//                        would, waiting as vboard does: what the path costs
+//                        on this machine with no board library, vboard or
+//                        model in it
 //
 // Each figure is the median of 11 repetitions, the repetitions of all
 // benchmarks interleaved; the table at the end gives ratios and targets.
@@ -42,6 +47,7 @@
 #include "brantor.h"
 #include "clock_text.h"
 #include "lcd_api.h"
+#include "os/precise_wait.h"
 #include "ratio_reporter.h"
 #include "testing/vboard_process.h"
 
@@ -133,17 +139,35 @@ bool ReceiveWaiting(int fd, char *buffer, std::size_t size)
 	return ::recv(fd, buffer, size, 0) == static_cast<ssize_t>(size);
 }
 
+// A request as the controller would take it: its reply is due `untilReply`
+// after the controller is free (the characters before the last), and it
+// leaves the controller busy for `busyAfter` (the last access's time).
+struct Pace {
+	std::chrono::microseconds untilReply;
+	std::chrono::microseconds busyAfter;
+};
+
 // The far end of the bare ping-pong: answers each request with a reply.
-void Echo(int fd)
+// With `paces`, it answers as a board whose requests take them in turn
+// would, waiting for each reply's instant as the board does.
+void Echo(int fd, const std::vector<Pace> &paces)
 {
 	char request[kRequestFrame];
 	const char reply[kReplyFrame] = {4, 0, 0, 0, 0, 0, 0, 0};
-	while (ReadFull(fd, request, sizeof request))
+	auto free = std::chrono::steady_clock::now();
+	for (std::size_t turn = 0; ReadFull(fd, request, sizeof request); ++turn) {
+		if (!paces.empty()) {
+			const Pace &pace = paces[turn % paces.size()];
+			const auto due = std::max(free, std::chrono::steady_clock::now()) + pace.untilReply;
+			board_os::WaitUntil(due);
+			free = due + pace.busyAfter;
+		}
 		if (::send(fd, reply, sizeof reply, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof reply))
 			return;
+	}
 }
 
-void PingPong(benchmark::State &state, bool poll, Placement placement)
+void PingPong(benchmark::State &state, bool poll, Placement placement, const std::vector<Pace> &paces = {})
 {
 	int fds[2];
 	if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
@@ -160,7 +184,7 @@ void PingPong(benchmark::State &state, bool poll, Placement placement)
 		for (int fd = 3; fd < 1024; ++fd)
 			if (fd != keep)
 				::close(fd);
-		Echo(keep);
+		Echo(keep, paces);
 		::_exit(0);
 	}
 	::close(fds[1]);
@@ -170,9 +194,17 @@ void PingPong(benchmark::State &state, bool poll, Placement placement)
 			state.SkipWithError("cannot pin");
 		char request[kRequestFrame] = {16, 0, 0, 0, 6, 1};
 		char reply[kReplyFrame];
+		// One iteration makes as many round trips as the path it paces.
+		const std::size_t roundTrips = std::max<std::size_t>(paces.size(), 1);
+		const auto roundTrip = [&] {
+			return ::send(fds[0], request, sizeof request, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof request) &&
+			       (poll ? ReceiveAfterPoll : ReceiveWaiting)(fds[0], reply, sizeof reply);
+		};
 		for (auto _ : state) {
-			if (::send(fds[0], request, sizeof request, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof request) ||
-			    !(poll ? ReceiveAfterPoll : ReceiveWaiting)(fds[0], reply, sizeof reply)) {
+			bool ok = true;
+			for (std::size_t i = 0; i < roundTrips && ok; ++i)
+				ok = roundTrip();
+			if (!ok) {
 				state.SkipWithError("ping-pong broke");
 				break;
 			}
@@ -313,6 +345,19 @@ std::string UserCommandName(uint32_t code, Placement placement, int boards = 1)
 std::string PutsName(std::size_t length) { return "SetAddressPuts/" + std::to_string(length); }
 const std::size_t kPutsLengths[] = {1, 20, 256};
 
+// The controller's paths as the echo paces them: each benchmark's requests
+// with the controller's times (home 1520 us, instruction 37 us, character
+// 41 us).
+std::vector<std::pair<std::string, std::vector<Pace>>> ControllerPaths()
+{
+	using us = std::chrono::microseconds;
+	std::vector<std::pair<std::string, std::vector<Pace>>> paths{{"Tick", {{us(0), us(1520)}, {us(19 * 41), us(41)}}}};
+	for (const std::size_t length : kPutsLengths)
+		paths.push_back({PutsName(length), {{us(0), us(37)}, {us(41 * (static_cast<long>(length) - 1)), us(41)}}});
+	paths.push_back({"WriteDataBackToBack", {{us(0), us(41)}}});
+	return paths;
+}
+
 void RegisterAll()
 {
 	for (const int boards : kBoardCounts) {
@@ -329,6 +374,8 @@ void RegisterAll()
 	for (const std::size_t length : kPutsLengths)
 		Register(PutsName(length), [length](benchmark::State &s) { SetAddressPuts(s, length); });
 	Register("WriteDataBackToBack", WriteDataBackToBack);
+	for (const auto &[name, paces] : ControllerPaths())
+		Register("Paced/" + name, [paces](benchmark::State &s) { PingPong(s, false, Placement::Unpinned, paces); });
 }
 
 struct Row {
@@ -336,16 +383,14 @@ struct Row {
 	double ours;     // us
 	double baseline; // us
 	double target;   // 0: none
-	// For the controller's paths: the floor once each request also waits
-	// for this machine's round trip (0: not shown).
-	double withRoundTrip = 0;
+	// For the controller's paths: the paced ping-pong's time (0: none).
+	double paced = 0;
 };
 
 bool PrintTable(const std::vector<Row> &rows)
 {
 	bool allMet = true;
-	std::printf("\n%-52s %10s %10s %7s %7s        %10s %7s\n", "", "us", "baseline", "ratio", "target",
-	            "+ping-pong", "ratio");
+	std::printf("\n%-52s %10s %10s %7s %7s        %10s %7s\n", "", "us", "baseline", "ratio", "target", "paced", "ratio");
 	for (const Row &row : rows) {
 		if (row.ours <= 0 || row.baseline <= 0) {
 			std::printf("%-52s %10s\n", row.label.c_str(), "(not run)");
@@ -357,20 +402,18 @@ bool PrintTable(const std::vector<Row> &rows)
 		std::printf("%-52s %10.2f %10.2f %7.3f", row.label.c_str(), row.ours, row.baseline, ratio);
 		if (row.target > 0)
 			std::printf(" %7.2f %-6s", row.target, met ? "ok" : "MISSED");
-		if (row.withRoundTrip > 0)
-			std::printf(" %10.2f %7.3f", row.withRoundTrip, row.ours / row.withRoundTrip);
+		if (row.paced > 0)
+			std::printf(" %10.2f %7.3f", row.paced, row.ours / row.paced);
 		std::printf("\n");
 	}
 	return allMet;
 }
 
-// The controller's floor of `length` characters after an instruction of
-// `first`: the instruction's reply comes at once, the characters' reply
-// with the last of them, and each request arrives one round trip `rt`
-// after the reply before it.
-double Floor(double first, std::size_t length, double rt = 0)
+// The controller's own time for `length` characters after an instruction
+// that keeps it busy for `first`.
+double Floor(double first, std::size_t length)
 {
-	return std::max(first, rt) + 41.0 * static_cast<double>(length - 1) + std::max(41.0, rt);
+	return first + 41.0 * static_cast<double>(length);
 }
 
 bool PrintResults(const RatioReporter &times)
@@ -390,13 +433,16 @@ bool PrintResults(const RatioReporter &times)
 		rows.push_back({std::string("user command (set-port) / ping-pong, ") + PlacementName(placement),
 		                times.Time(UserCommandName(1, placement)), times.Time(PingPongName(false, placement)), 0});
 	rows.push_back({"clock tick (format, home, 20 chars) / controller", times.Time("Tick"), Floor(1520, 20), 1.05,
-	                Floor(1520, 20, rt)});
+	                times.Time("Paced/Tick")});
 	for (const std::size_t length : kPutsLengths)
 		rows.push_back({"set address + puts " + std::to_string(length) + " / controller", times.Time(PutsName(length)),
-		                Floor(37, length), 1.05, Floor(37, length, rt)});
-	rows.push_back({"write-data back to back / controller", times.Time("WriteDataBackToBack"), 41, 1.1, std::max(41.0, rt)});
-	std::printf("\n+ping-pong: the controller's floor when each request also takes the unpinned ping-pong's round trip\n");
-	return PrintTable(rows);
+		                Floor(37, length), 1.05, times.Time("Paced/" + PutsName(length))});
+	rows.push_back({"write-data back to back / controller", times.Time("WriteDataBackToBack"), 41, 1.1,
+	                times.Time("Paced/WriteDataBackToBack")});
+	const bool met = PrintTable(rows);
+	std::printf("\npaced: the bare ping-pong with its far end answering on the controller's times, waiting as the\n"
+	            "board does; what these paths cost on this machine without the board library, vboard and the model\n");
+	return met;
 }
 
 } // namespace
