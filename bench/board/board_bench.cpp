@@ -17,6 +17,8 @@
 //                        dialog does it, ATF_LCDWriteReg(LCD_HOME), ATF_LCDPuts
 //   SetAddressPuts/L     ATF_LCDWriteReg(set DDRAM address) + ATF_LCDPuts(L bytes)
 //   WriteDataBackToBack  ATF_LCDWriteData in a row
+//   Wait/precise/N       vboard's wait of N us (sleep, then spin the rest)
+//   Wait/sleep/N         a plain sleep until the same deadline
 //   Paced/...            the bare ping-pong with the far end answering each
 //                        of these paths' requests when the controller
 //                        would, waiting as vboard does: what the path costs
@@ -48,6 +50,7 @@
 #include "clock_text.h"
 #include "lcd_api.h"
 #include "os/precise_wait.h"
+#include "os/signals.h"
 #include "ratio_reporter.h"
 #include "testing/vboard_process.h"
 
@@ -287,9 +290,41 @@ void UserCommand(benchmark::State &state, uint32_t code, Placement placement)
 	}
 }
 
+// What a process has used so far: CPU time and context switches.
+struct ProcessUse {
+	double cpuUs = 0;
+	double switches = 0;
+};
+
+ProcessUse UseOf(pid_t pid)
+{
+	ProcessUse use;
+	const std::string dir = "/proc/" + std::to_string(pid);
+	if (std::FILE *schedstat = std::fopen((dir + "/schedstat").c_str(), "r")) {
+		unsigned long long ns = 0;
+		if (std::fscanf(schedstat, "%llu", &ns) == 1)
+			use.cpuUs = static_cast<double>(ns) / 1e3;
+		std::fclose(schedstat);
+	}
+	if (std::FILE *status = std::fopen((dir + "/status").c_str(), "r")) {
+		char line[256];
+		unsigned long long count = 0;
+		while (std::fgets(line, sizeof line, status))
+			if (std::sscanf(line, "voluntary_ctxt_switches: %llu", &count) == 1 ||
+			    std::sscanf(line, "nonvoluntary_ctxt_switches: %llu", &count) == 1)
+				use.switches += static_cast<double>(count);
+		std::fclose(status);
+	}
+	return use;
+}
+
+// Also counts what vboard spends per tick: its CPU time and its context
+// switches (vboard serves on one thread).
 void Tick(benchmark::State &state)
 {
 	const BRT_HANDLE h = ThreadBoard(state);
+	const pid_t board = SharedBoards().Pid(state.thread_index());
+	const ProcessUse before = UseOf(board);
 	for (auto _ : state) {
 		char line[kClockBufferSize];
 		if (h == 0 || !FormatClockText(std::time(nullptr), line) || ATF_LCDWriteReg(h, LCD_HOME) != 0 ||
@@ -298,6 +333,10 @@ void Tick(benchmark::State &state)
 			break;
 		}
 	}
+	const ProcessUse after = UseOf(board);
+	const auto perTick = [&](double value) { return benchmark::Counter(value, benchmark::Counter::kAvgIterations); };
+	state.counters["board_cpu_us"] = perTick(after.cpuUs - before.cpuUs);
+	state.counters["board_switches"] = perTick(after.switches - before.switches);
 }
 
 void SetAddressPuts(benchmark::State &state, std::size_t length)
@@ -322,6 +361,25 @@ void WriteDataBackToBack(benchmark::State &state)
 			state.SkipWithError("write failed");
 			break;
 		}
+}
+
+// One wait of `length` as vboard makes it (sleep, then spin the rest) or as
+// a plain sleep until the deadline; the time per iteration against the
+// length shows how late each ends.
+void Wait(benchmark::State &state, bool precise, std::chrono::microseconds length)
+{
+	for (auto _ : state) {
+		const auto deadline = std::chrono::steady_clock::now() + length;
+		if (precise)
+			board_os::WaitUntil(deadline);
+		else
+			std::this_thread::sleep_until(deadline);
+	}
+}
+const std::chrono::microseconds kWaitLengths[] = {std::chrono::microseconds(41), std::chrono::microseconds(800)};
+std::string WaitName(bool precise, std::chrono::microseconds length)
+{
+	return std::string("Wait/") + (precise ? "precise/" : "sleep/") + std::to_string(length.count());
 }
 
 template <typename Function>
@@ -374,6 +432,9 @@ void RegisterAll()
 	for (const std::size_t length : kPutsLengths)
 		Register(PutsName(length), [length](benchmark::State &s) { SetAddressPuts(s, length); });
 	Register("WriteDataBackToBack", WriteDataBackToBack);
+	for (const auto length : kWaitLengths)
+		for (const bool precise : {true, false})
+			Register(WaitName(precise, length), [precise, length](benchmark::State &s) { Wait(s, precise, length); });
 	for (const auto &[name, paces] : ControllerPaths())
 		Register("Paced/" + name, [paces](benchmark::State &s) { PingPong(s, false, Placement::Unpinned, paces); });
 }
@@ -439,6 +500,11 @@ bool PrintResults(const RatioReporter &times)
 		                Floor(37, length), 1.05, times.Time("Paced/" + PutsName(length))});
 	rows.push_back({"write-data back to back / controller", times.Time("WriteDataBackToBack"), 41, 1.1,
 	                times.Time("Paced/WriteDataBackToBack")});
+	for (const auto length : kWaitLengths)
+		for (const bool precise : {true, false})
+			rows.push_back({std::string(precise ? "wait (sleep, then spin) / " : "wait (plain sleep) / ") +
+			                    std::to_string(length.count()) + " us asked",
+			                times.Time(WaitName(precise, length)), static_cast<double>(length.count()), precise ? 1.05 : 0});
 	const bool met = PrintTable(rows);
 	std::printf("\npaced: the bare ping-pong with its far end answering on the controller's times, waiting as the\n"
 	            "board does; what these paths cost on this machine without the board library, vboard and the model\n");
@@ -450,6 +516,7 @@ bool PrintResults(const RatioReporter &times)
 int main(int argc, char **argv)
 {
 	std::signal(SIGPIPE, SIG_IGN);
+	board_os::UsePreciseSleeps(); // as vboard, so the plain sleeps are as good as they get
 	// Defaults for a steady comparison; flags given on the command line
 	// come later and win. The repetitions of all benchmarks are interleaved
 	// so that drift of the machine hits every side alike.

@@ -1,5 +1,6 @@
 #include "precise_wait.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -7,12 +8,13 @@ namespace board_os {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Nanoseconds = std::chrono::nanoseconds;
 
 // The steady clock is CLOCK_MONOTONIC, so its time points are instants of
 // that clock.
 timespec MonotonicInstant(Clock::time_point when)
 {
-	const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+	const auto ns = std::chrono::duration_cast<Nanoseconds>(when.time_since_epoch()).count();
 	return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
 }
 
@@ -32,14 +34,29 @@ inline void CpuRelax()
 #endif
 }
 
+// How late this thread's sleeps wake: follows a later wake-up at once and
+// an earlier one slowly, so one lucky wake-up does not shrink the margin.
+class WakeLatency {
+public:
+	void Saw(Nanoseconds late) { estimate_ = late > estimate_ ? late : estimate_ - (estimate_ - late) / 8; }
+	Nanoseconds Margin() const { return std::clamp<Nanoseconds>(estimate_ + kMinSpin, kMinSpin, kMaxSpin); }
+
+private:
+	Nanoseconds estimate_ = std::chrono::microseconds(40);
+};
+
+thread_local WakeLatency t_latency;
+
 } // namespace
 
 void WaitUntil(Clock::time_point deadline)
 {
-	if (Clock::now() >= deadline)
-		return;
-	if (deadline - Clock::now() > kSpinMargin)
-		SleepUntil(deadline - kSpinMargin);
+	const Nanoseconds margin = t_latency.Margin();
+	if (deadline - Clock::now() > margin) {
+		const Clock::time_point wake = deadline - margin;
+		SleepUntil(wake);
+		t_latency.Saw(Clock::now() - wake);
+	}
 	while (Clock::now() < deadline)
 		CpuRelax();
 }

@@ -8,12 +8,13 @@
 namespace board_os {
 
 // How long before a deadline sleeping stops and spinning takes over: a
-// little more than a thread's usual wake-up latency, so the sleep rarely
-// overshoots, and short enough that spinning costs little CPU.
-inline constexpr std::chrono::microseconds kSpinMargin{60};
+// little more than how late this thread's recent sleeps have woken, so the
+// sleep rarely overshoots, within these bounds, so spinning costs little.
+inline constexpr std::chrono::microseconds kMinSpin{20};
+inline constexpr std::chrono::microseconds kMaxSpin{150};
 
 // Returns at `deadline` or just after it; at once when it has passed.
-// Spins at most kSpinMargin of it.
+// Spins at most kMaxSpin of it.
 void WaitUntil(std::chrono::steady_clock::time_point deadline);
 
 } // namespace board_os
