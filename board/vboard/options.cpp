@@ -37,7 +37,15 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 	for (; i < argc; ++i) {
 		const std::string_view arg = argv[i];
 		const bool hasValue = i + 1 < argc;
-		if (arg == "--board" && hasValue) {
+		if ((arg == "--board" || arg == "--geometry" || arg == "--png") && !hasValue) {
+			error = std::string(arg) + " needs a value";
+			return false;
+		}
+		if (arg == "--help" || arg == "-h") {
+			options.help = true;
+		} else if (arg == "--version") {
+			options.version = true;
+		} else if (arg == "--board" && hasValue) {
 			if (!ParseNumber(argv[++i], options.board)) {
 				error = "--board wants a number";
 				return false;

@@ -106,9 +106,10 @@ scenario_installed() {
   local prefix="$WORK/prefix"
   cmake --install "$BUILD_DIR" --prefix "$prefix" >"$WORK/install.log" || fail "install failed: $(cat "$WORK/install.log")"
   local f
-  for f in bin/Orbelin bin/vboard bin/Quasel.atf share/quasel/Quasel.atf lib/libQuasel.so.1 lib/libBrantor.so.1 \
-           include/lcd_api.h include/brantor.h share/applications/orbelin.desktop \
-           share/icons/hicolor/32x32/apps/orbelin.png share/icons/hicolor/16x16/apps/orbelin.png; do
+  for f in bin/Orbelin bin/vboard share/quasel/Quasel.atf lib/libQuasel.so.1 lib/libBrantor.so.1 \
+           include/quasel/lcd_api.h include/quasel/brantor.h share/applications/orbelin.desktop \
+           share/icons/hicolor/32x32/apps/orbelin.png share/icons/hicolor/16x16/apps/orbelin.png \
+           share/man/man1/vboard.1; do
     [[ -e $prefix/$f ]] || fail "not installed: $f"
   done
   local libs; libs=$(ldd "$prefix/bin/Orbelin")
