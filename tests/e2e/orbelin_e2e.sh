@@ -109,7 +109,7 @@ scenario_installed() {
   for f in bin/Orbelin bin/vboard share/quasel/Quasel.atf lib/libQuasel.so.1 lib/libBrantor.so.1 \
            include/quasel/lcd_api.h include/quasel/brantor.h share/applications/orbelin.desktop \
            share/icons/hicolor/32x32/apps/orbelin.png share/icons/hicolor/16x16/apps/orbelin.png \
-           share/man/man1/vboard.1; do
+           share/man/man1/vboard.1.gz; do
     [[ -e $prefix/$f ]] || fail "not installed: $f"
   done
   local libs; libs=$(ldd "$prefix/bin/Orbelin")
