@@ -129,6 +129,24 @@ TEST_P(CommandLineTest, ExitStatusAndWords)
 	}
 }
 
+// Every option --help lists is in the manual page and in the README.
+TEST(VboardDocuments, NameEveryOptionOfTheHelp)
+{
+	const auto read = [](const char *path) {
+		std::ifstream in(path);
+		return std::string(std::istreambuf_iterator<char>(in), {});
+	};
+	const std::string manPage = read(VBOARD_MAN_PAGE);
+	const std::string readme = read(README_FILE);
+	ASSERT_FALSE(manPage.empty());
+	ASSERT_FALSE(readme.empty());
+	for (const std::string &line : kOptionLines) {
+		const std::string option = line.substr(3, line.find(' ', 3) - 3); // "\n  --board N " -> "--board"
+		EXPECT_NE(manPage.find(ReplaceAll(option, "-", "\\-")), std::string::npos) << option << " is not in vboard.1";
+		EXPECT_NE(readme.find(option), std::string::npos) << option << " is not in README.md";
+	}
+}
+
 INSTANTIATE_TEST_SUITE_P(Vboard, CommandLineTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<CommandCase> &info) { return std::string(info.param.name); });
 
