@@ -8,12 +8,12 @@
 #include <unistd.h>
 
 #include "console.h"
-#include "project_version.h"
 #include "live_window.h"
 #include "options.h"
 #include "os/signals.h"
 #include "os/socket_dir.h"
 #include "os/unix_socket.h"
+#include "project_version.h"
 #include "server.h"
 #include "show.h"
 
@@ -67,7 +67,6 @@ bool WriteFile(const std::string &path, const std::string &bytes, std::string &e
 	const int writeError = errno;
 	if (std::fclose(file) != 0 || !complete) {
 		error = "cannot write " + path + ": " + std::strerror(complete ? errno : writeError);
-		std::remove(path.c_str()); // no half-written picture left behind
 		return false;
 	}
 	return true;
