@@ -1,7 +1,10 @@
 # orbelin_man_page(page.N COMPONENT c): a manual page written in the project,
 # with @PROJECT_VERSION@ filled in and compressed as man pages are installed,
-# installed in share/man/manN.
+# installed in share/man/manN. Windows has no manual pages: there it does nothing.
 function(orbelin_man_page page)
+  if(WIN32)
+    return()
+  endif()
   cmake_parse_arguments(M "" "COMPONENT" "" ${ARGN})
   string(REGEX MATCH "[0-9]$" section "${page}")
   get_filename_component(name ${page} NAME)

@@ -16,9 +16,12 @@ BIN_DIR="$installed/bin"
 start_board
 
 # show_line PROGRAM TEXT: runs PROGRAM with TEXT and checks line 1 shows it,
-# with nothing of the build tree or the install on any search path.
+# with nothing of the build tree or the install on any search path (only a
+# sanitizer build's settings pass).
 show_line() {
-  (cd / && env -i PATH=/usr/bin:/bin VBOARD_DIR="$VBOARD_DIR" "$1" "$2") >"$WORK/run.log" 2>&1 \
+  local keep=() v
+  for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do [[ -z ${!v:-} ]] || keep+=("$v=${!v}"); done
+  (cd / && env -i PATH=/usr/bin:/bin VBOARD_DIR="$VBOARD_DIR" "${keep[@]}" "$1" "$2") >"$WORK/run.log" 2>&1 \
     || fail "$1 failed: $(cat "$WORK/run.log")"
   local line; line=$(lcd_line 1)
   [[ $line == "$(printf '%-20s' "$2")" ]] || fail "$1: line 1 shows '$line', not '$2'"
