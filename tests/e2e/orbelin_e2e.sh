@@ -118,12 +118,7 @@ scenario_installed() {
   ORBELIN="$prefix/bin/Orbelin"
   start_x
   start_board
-  cd /
-  env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" VBOARD_DIR="$VBOARD_DIR" TZ=UTC "$ORBELIN" >"$WORK/orbelin.log" 2>&1 &
-  ORBELIN_PID=$!
-  PIDS+=($ORBELIN_PID)
-  wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -Eq '^[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} {6}\$'" \
-    || fail "the installed Orbelin shows no clock: '$(lcd_line 1)'; its output: $(cat "$WORK/orbelin.log")"
+  orbelin_alone_shows_clock
 }
 
 "scenario_$1"

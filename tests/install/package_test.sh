@@ -95,11 +95,8 @@ export LD_LIBRARY_PATH="$root/$lib"
 libs=$(ldd "$root/usr/bin/Orbelin")
 grep -qF "libQuasel.so.1 => $root/$lib/libQuasel.so.1" <<<"$libs" || fail "Orbelin does not use the packaged Quasel: $libs"
 BIN_DIR="$root/usr/bin"
+ORBELIN="$root/usr/bin/Orbelin"
 start_x
 start_board
-(cd / && env -i PATH=/usr/bin:/bin LD_LIBRARY_PATH="$LD_LIBRARY_PATH" DISPLAY="$DISPLAY" VBOARD_DIR="$VBOARD_DIR" TZ=UTC \
-  "$root/usr/bin/Orbelin" >"$WORK/orbelin.log" 2>&1) &
-PIDS+=($!)
-wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -Eq '^[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} {6}\$'" \
-  || fail "the packaged Orbelin shows no clock: '$(lcd_line 1)'; its output: $(cat "$WORK/orbelin.log")"
+orbelin_alone_shows_clock LD_LIBRARY_PATH="$LD_LIBRARY_PATH"
 echo "PASS: package"
