@@ -20,6 +20,7 @@
 #include "qt/dialog_font.h"
 #include "qt/edit_menu.h"
 #include "qt/icon.h"
+#include "qt/static_text.h"
 #include "qt/text.h"
 
 namespace afx_detail {
@@ -106,7 +107,7 @@ Qt::WindowFlags DialogFlags(const afxres::Dialog& tpl) {
 
 // Static texts show '&' as the mark of the next character unless
 // SS_NOPREFIX; "&&" is one ampersand.
-QString StaticText(const char* utf8, DWORD style) {
+QString ShownText(const char* utf8, DWORD style) {
     const QString text = FromUtf8(utf8);
     if (style & SS_NOPREFIX) return text;
     QString shown;
@@ -134,11 +135,9 @@ QWidget* CreateControlWidget(const afxres::Control& c, QWidget* parent) {
         return edit;
     }
     case afxres::ControlKind::Text: {
-        auto* label = new QLabel(StaticText(c.text, c.style), parent);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(true);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        return label;
+        auto* text = new StaticText(ShownText(c.text, c.style), parent);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return text;
     }
     case afxres::ControlKind::Icon: {
         auto* label = new QLabel(parent);

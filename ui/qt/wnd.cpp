@@ -1,6 +1,5 @@
 // CWnd: message routing and the window services over the toolkit window.
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -12,6 +11,7 @@
 #include "core/system_menu.h"
 #include "qt/byte_limit_validator.h"
 #include "qt/icon.h"
+#include "qt/static_text.h"
 #include "qt/text.h"
 #include "qt/window.h"
 
@@ -147,7 +147,7 @@ void CWnd::SetWindowText(LPCTSTR lpszString) {
     case WindowKind::Text:
         m_pWindow->text = lpszString ? lpszString : "";
         m_pWindow->hasText = true;
-        static_cast<QLabel*>(widget)->setText(text);
+        static_cast<afx_detail::StaticText*>(widget)->SetText(text);
         break;
     case WindowKind::Icon: break;
     }

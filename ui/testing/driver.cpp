@@ -11,6 +11,8 @@
 
 #include "afxtest.h"
 #include "core/system_menu.h"
+#include "qt/dialog_font.h"
+#include "qt/static_text.h"
 #include "qt/window.h"
 #include "testing/modal_scripts.h"
 
@@ -169,6 +171,26 @@ CRect Driver::ControlRect(int nID) const {
 }
 
 std::string Driver::FontFamily() const { return QFontInfo(WindowOf(m_dialog).widget->font()).family().toStdString(); }
+
+BaseUnits Driver::DialogBaseUnits() const {
+    const auto units = afx_detail::DialogUnits::Of(WindowOf(m_dialog).widget->font());
+    return BaseUnits{units.baseX, units.baseY};
+}
+
+std::vector<StaticTextLayout> Driver::StaticTexts() const {
+    std::vector<StaticTextLayout> texts;
+    for (const auto& control : WindowOf(m_dialog).controls) {
+        auto* text = dynamic_cast<afx_detail::StaticText*>(Window::Of(control.get())->widget);
+        if (!text) continue;
+        const afx_detail::TextFit fit = text->Fit();
+        const QRect r = text->geometry();
+        StaticTextLayout layout{text->Text().toStdString(), CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()),
+                                {}, fit.font.pixelSize(), fit.elided};
+        for (const QString& line : fit.lines) layout.lines.push_back(line.toStdString());
+        texts.push_back(std::move(layout));
+    }
+    return texts;
+}
 
 std::vector<TimerInfo> Driver::Timers() const {
     std::vector<TimerInfo> timers;

@@ -1,0 +1,62 @@
+// Orbelin's main window as its users see it, whatever the locale they run it
+// under: the template face, its dialog base units, the window's size and the
+// prompt on one line.
+#include <cstdlib>
+#include <string>
+
+#include "dialog_fixture.h"
+#include "run_command.h"
+
+namespace {
+
+const char kPrompt[] = "半角文字を入力して「表示」を押してください。";
+
+// Measured in the locale this process runs under (the table below runs it
+// again under each locale in a process of its own: the font database and
+// its names are made once per process).
+TEST_F(DialogTest, MainWindowInThisLocale)
+{
+	COrbelinDlg dlg;
+	Run(dlg, [&](afxtest::Driver &d) {
+		const std::string family = d.FontFamily();
+		EXPECT_TRUE(family == "IPAPGothic" || family == "IPA Pゴシック") << family;
+		const afxtest::BaseUnits units = d.DialogBaseUnits();
+		EXPECT_EQ(units.x, 7);
+		EXPECT_EQ(units.y, 13);
+		CRect client;
+		dlg.GetClientRect(&client);
+		EXPECT_EQ(client.Width(), 271);
+		EXPECT_EQ(client.Height(), 119);
+		const auto texts = d.StaticTexts();
+		ASSERT_EQ(texts.size(), 1u);
+		EXPECT_EQ(texts[0].text, kPrompt);
+		EXPECT_EQ(texts[0].lines, std::vector<std::string>{kPrompt}) << "the prompt wraps or is cut";
+		EXPECT_EQ(texts[0].pixelSize, 12) << "9 points at 96 dpi";
+		EXPECT_FALSE(texts[0].elided);
+		std::cout << "look: " << family << " " << units.x << "x" << units.y << " " << client.Width() << "x"
+		          << client.Height() << "\n";
+	});
+}
+
+class LocaleTest : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(LocaleTest, MainWindowLooksTheSame)
+{
+	const std::string command = std::string("/usr/bin/env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE LANG=") +
+	                            GetParam() + " QT_QPA_PLATFORM=offscreen /proc/" + std::to_string(getpid()) +
+	                            "/exe --gtest_filter=DialogTest.MainWindowInThisLocale 2>&1";
+	const std::string out = RunCommand(command);
+	EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+	EXPECT_NE(out.find(" 7x13 271x119\n"), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Orbelin, LocaleTest,
+                         ::testing::Values("C", "ja_JP.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+	                         std::string name = info.param;
+	                         for (char &c : name)
+		                         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+	                         return name;
+                         });
+
+} // namespace
