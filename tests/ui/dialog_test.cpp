@@ -100,6 +100,50 @@ TEST_F(DialogTest, FocusedPushButtonTakesEnterItself) {
                                                    "destroy window=yes edit=yes"}));
 }
 
+// One push button at a time looks like the default: the focused one, else
+// 終了; Enter presses the button with that look.
+struct DefaultLookCase {
+    friend void PrintTo(const DefaultLookCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    std::vector<UINT> keys;         // VK_TAB, or VK_TAB | kShiftFlag for Shift+Tab
+    int focus;
+    int look;
+    const char* enter;              // what Enter runs
+};
+constexpr UINT kShiftFlag = 0x10000;
+
+class DefaultLookTest : public DialogTest, public ::testing::WithParamInterface<DefaultLookCase> {};
+
+TEST_P(DefaultLookTest, FollowsTheFocusAndIsWhatEnterPresses) {
+    const DefaultLookCase& c = GetParam();
+    CSampleDlg dlg;
+    std::vector<int> look;
+    int focus = 0;
+    afxtest::RunModal(dlg, [&](Driver& d) {
+        d.ProcessEvents();   // the window active, as a user finds it
+        for (UINT key : c.keys) d.Key(key & ~kShiftFlag, key & kShiftFlag ? afxtest::kShift : afxtest::kNone);
+        focus = d.FocusId();
+        look = d.DefaultLookIds();
+        d.Key(afxtest::VK_RETURN);
+    });
+    EXPECT_EQ(focus, c.focus);
+    EXPECT_EQ(look, std::vector<int>{c.look});
+    ASSERT_GE(dlg.m_log.size(), 2u);
+    EXPECT_EQ(dlg.m_log[1], c.enter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tab, DefaultLookTest,
+    ::testing::Values(
+        DefaultLookCase{"AtStart", {}, IDOK, IDOK, "OnOK"},
+        DefaultLookCase{"Edit", {afxtest::VK_TAB}, IDC_SAMPLE_TEXT, IDOK, "OnOK"},
+        DefaultLookCase{"Show", {afxtest::VK_TAB, afxtest::VK_TAB}, IDC_SAMPLE_SHOW, IDC_SAMPLE_SHOW, "show "},
+        DefaultLookCase{"WrapsToOk", {afxtest::VK_TAB, afxtest::VK_TAB, afxtest::VK_TAB}, IDOK, IDOK, "OnOK"},
+        DefaultLookCase{"ShowBackToEdit", {afxtest::VK_TAB, afxtest::VK_TAB, afxtest::VK_TAB | kShiftFlag},
+                        IDC_SAMPLE_TEXT, IDOK, "OnOK"},
+        DefaultLookCase{"ShiftTabToShow", {afxtest::VK_TAB | kShiftFlag}, IDC_SAMPLE_SHOW, IDC_SAMPLE_SHOW, "show "}),
+    [](const ::testing::TestParamInfo<DefaultLookCase>& info) { return std::string(info.param.name); });
+
 TEST_F(DialogTest, CloseAndEscapeGoThroughSystemCommandAndCancel) {
     CSampleDlg dlg;
     afxtest::RunModal(dlg, [&](Driver& d) { d.CloseButton(); });

@@ -14,6 +14,7 @@
 
 #include "afx/dialog.h"
 #include "afx/winapp.h"
+#include "core/default_button.h"
 #include "core/modal_stack.h"
 #include "core/system_menu.h"
 #include "qt/byte_limit_validator.h"
@@ -61,13 +62,18 @@ protected:
     }
 };
 
-// The dialog manager's keys, seen before the focused control sees them.
+// The dialog manager's keys, seen before the focused control sees them, and
+// the default look following the focus.
 class DialogKeys : public QObject {
 public:
     explicit DialogKeys(Window& dialog) : QObject(&dialog.context), m_dialog(dialog) {}
 
 protected:
     bool eventFilter(QObject* target, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) {
+            m_dialog.ShowDefaultLook(qobject_cast<QWidget*>(target));
+            return false;
+        }
         if (e->type() != QEvent::KeyPress) return false;
         const auto* key = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
@@ -247,15 +253,26 @@ void Window::SystemCommand(UINT command, LPARAM lParam) {
     }
 }
 
-void Window::PressEnter(QWidget* target) {
-    if (Window* focused = OfWidget(target); focused && focused->kind == WindowKind::PushButton) {
-        static_cast<QPushButton*>(target)->click();
-        return;
+Window* Window::DefaultLook(QWidget* focus) const {
+    Window* focused = OfWidget(focus);
+    if (focused && focused->parent != this) focused = nullptr;
+    CWnd* defaultButton = FindControl(static_cast<int>(defaultId));
+    if (Window* button = Of(defaultButton); !button || button->kind != WindowKind::PushButton) defaultButton = nullptr;
+    return Of(DefaultLookButton(focused ? &focused->wnd : nullptr,
+                                focused && focused->kind == WindowKind::PushButton, defaultButton));
+}
+
+void Window::ShowDefaultLook(QWidget* focus) {
+    const Window* look = DefaultLook(focus);
+    for (const auto& control : controls) {
+        const Window* button = Of(control.get());
+        if (button->kind == WindowKind::PushButton) static_cast<QPushButton*>(button->widget)->setDefault(button == look);
     }
-    CWnd* button = FindControl(static_cast<int>(defaultId));
-    Window* control = Of(button);
-    if (control && control->kind == WindowKind::PushButton) {
-        if (control->widget->isEnabled()) static_cast<QPushButton*>(control->widget)->click();
+}
+
+void Window::PressEnter(QWidget* target) {
+    if (Window* button = DefaultLook(target)) {
+        if (button->widget->isEnabled()) static_cast<QPushButton*>(button->widget)->click();
         return;
     }
     wnd.SendMessage(WM_COMMAND, MAKEWPARAM(defaultId, BN_CLICKED));

@@ -70,7 +70,13 @@ public:
     // Runs the dialog's system command (the default handling of WM_SYSCOMMAND).
     void SystemCommand(UINT command, LPARAM lParam);
     void PostToWindow(UINT message, WPARAM wParam, LPARAM lParam);
-    // Enter pressed: the focused push button, else the default button.
+    // The push button with the default look while focus has the focus: a
+    // focused push button, else the default button (nullptr if neither).
+    Window* DefaultLook(QWidget* focus) const;
+    // Gives that button the default look and takes it from the others.
+    void ShowDefaultLook(QWidget* focus);
+    // Enter pressed at target: the button with the default look, else the
+    // default command.
     void PressEnter(QWidget* target);
     void ApplyPendingFocus();
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -143,6 +144,16 @@ void Driver::CloseButton() { WindowOf(m_dialog).widget->close(); }
 int Driver::FocusId() const {
     const Window* focused = Window::OfWidget(WindowOf(m_dialog).widget->focusWidget());
     return focused && focused->kind != afx_detail::WindowKind::Dialog ? focused->id : 0;
+}
+
+std::vector<int> Driver::DefaultLookIds() const {
+    std::vector<int> ids;
+    for (const auto& control : WindowOf(m_dialog).controls) {
+        const Window* window = Window::Of(control.get());
+        auto* button = qobject_cast<QPushButton*>(window->widget);
+        if (button && button->isDefault()) ids.push_back(window->id);
+    }
+    return ids;
 }
 
 std::string Driver::Text(int nID) const {

@@ -107,6 +107,8 @@ public:
     void CloseButton();
 
     int FocusId() const;            // id of the control with the focus; 0 if none
+    // Ids of the push buttons drawn with the default frame (one at most).
+    std::vector<int> DefaultLookIds() const;
     std::string Text(int nID) const;   // UTF-8 text of control nID
     std::string SelectedText(int nID) const;
     bool IsVisible() const;         // the dialog window is shown
