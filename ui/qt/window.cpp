@@ -17,7 +17,7 @@
 #include "core/default_button.h"
 #include "core/modal_stack.h"
 #include "core/system_menu.h"
-#include "qt/byte_limit_validator.h"
+#include "qt/edit_validator.h"
 #include "qt/dialog_font.h"
 #include "qt/edit_menu.h"
 #include "qt/icon.h"
@@ -315,7 +315,7 @@ void Window::CreateDialog(CWnd& dialog, const afxres::Dialog& tpl, CWnd* owner) 
         if (kind == WindowKind::Text) controlWindow->templateText = c.text ? c.text : "";
         if (kind == WindowKind::Edit) {
             auto* edit = static_cast<QLineEdit*>(controlWidget);
-            controlWindow->validator = new ByteLimitValidator(edit);
+            controlWindow->validator = new EditValidator(edit);
             edit->setValidator(controlWindow->validator);
         }
         if (kind == WindowKind::PushButton) {

@@ -21,7 +21,7 @@ class QTimer;
 
 namespace afx_detail {
 
-class ByteLimitValidator;
+class EditValidator;
 
 enum class WindowKind { Dialog, PushButton, Edit, Text, Icon };
 
@@ -57,7 +57,7 @@ public:
     int eventDepth = 0;                            // inside one of the widget's events
 
     // Edit only.
-    ByteLimitValidator* validator = nullptr;
+    EditValidator* validator = nullptr;
     // Static text only: the template's text (UTF-8) until the program sets
     // one (code page 932); converted when asked for.
     std::string templateText;

@@ -9,7 +9,7 @@
 #include "afx/wnd.h"
 #include "core/modal_stack.h"
 #include "core/system_menu.h"
-#include "qt/byte_limit_validator.h"
+#include "qt/edit_validator.h"
 #include "qt/icon.h"
 #include "qt/static_text.h"
 #include "qt/text.h"
@@ -143,7 +143,10 @@ void CWnd::SetWindowText(LPCTSTR lpszString) {
     switch (m_pWindow->kind) {
     case WindowKind::Dialog: widget->setWindowTitle(text); break;
     case WindowKind::PushButton: static_cast<QPushButton*>(widget)->setText(text); break;
-    case WindowKind::Edit: static_cast<QLineEdit*>(widget)->setText(text); break;
+    case WindowKind::Edit:
+        if (m_pWindow->validator) m_pWindow->validator->SetProgramText(text);
+        else static_cast<QLineEdit*>(widget)->setText(text);
+        break;
     case WindowKind::Text:
         m_pWindow->text = lpszString ? lpszString : "";
         m_pWindow->hasText = true;
