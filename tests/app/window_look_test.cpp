@@ -59,4 +59,61 @@ INSTANTIATE_TEST_SUITE_P(Orbelin, LocaleTest,
 	                         return name;
                          });
 
+// The About box (client 411 x 89 pixels) opens centred over the main window
+// (client 271 x 119), inside the offscreen screen (800 x 800); the main
+// window stays where it was. Window rectangles include the frame, 2 pixels
+// a side on the offscreen platform.
+struct AboutCase {
+	const char *name;
+	bool moveMain;   // else the main window stays at its template position
+	CPoint main;     // where the main window is when the About box opens
+	CPoint about;    // where the About box opens
+};
+
+void PrintTo(const AboutCase &c, std::ostream *os) { *os << c.name; }
+
+class AboutPlacementTest : public DialogTest, public ::testing::WithParamInterface<AboutCase> {};
+
+TEST_P(AboutPlacementTest, CentredOverTheMainWindowInsideTheScreen)
+{
+	const AboutCase &c = GetParam();
+	COrbelinDlg dlg;
+	CRect about, aboutClient, mainWhileOpen, mainBefore, mainAfter;
+	AfxGetApp()->m_pMainWnd = &dlg; // the owner of the About box, as in the program
+	afxtest::WhenShown(IDD_ABOUTBOX, [&](afxtest::Driver &d) {
+		d.Dialog().GetWindowRect(&about);
+		d.Dialog().GetClientRect(&aboutClient);
+		dlg.GetWindowRect(&mainWhileOpen);
+	});
+	Run(dlg, [&](afxtest::Driver &d) {
+		dlg.GetWindowRect(&mainBefore);
+		if (c.moveMain) {
+			dlg.MoveWindow(c.main.x, c.main.y, mainBefore.Width(), mainBefore.Height());
+			d.ProcessEvents();
+			dlg.GetWindowRect(&mainBefore);
+		}
+		dlg.SendMessage(WM_SYSCOMMAND, IDM_ABOUTBOX);
+		d.ProcessEvents();
+		dlg.GetWindowRect(&mainAfter);
+	});
+	AfxGetApp()->m_pMainWnd = nullptr;
+	EXPECT_EQ(mainBefore.TopLeft().x, c.main.x);
+	EXPECT_EQ(mainBefore.TopLeft().y, c.main.y);
+	EXPECT_EQ(about.left, c.about.x);
+	EXPECT_EQ(about.top, c.about.y);
+	EXPECT_EQ(aboutClient.Width(), 411);
+	EXPECT_EQ(aboutClient.Height(), 89);
+	for (const CRect &r : {mainWhileOpen, mainAfter}) {
+		EXPECT_EQ(r.left, mainBefore.left);
+		EXPECT_EQ(r.top, mainBefore.top);
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orbelin, AboutPlacementTest,
+    ::testing::Values(AboutCase{"MainAtItsTemplatePosition", false, {0, 0}, {0, 15}},
+                      AboutCase{"MainInTheMiddle", true, {200, 200}, {130, 215}},
+                      AboutCase{"MainNearTheBottomRight", true, {600, 750}, {385, 707}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

@@ -200,6 +200,40 @@ TEST_F(DialogTest, EndDialogInInitDialogNeverShowsTheWindow) {
     EXPECT_FALSE(scriptRan);
 }
 
+// A hidden template opens centred over its owner, unless OnInitDialog moved
+// the dialog: then it stays where that put it.
+TEST_F(DialogTest, HiddenTemplateIsCentredUnlessInitMovedIt) {
+    struct CMovedAbout : CSampleAboutDlg {
+        bool move = false;
+        BOOL OnInitDialog() override {
+            CSampleAboutDlg::OnInitDialog();
+            if (move) MoveWindow(30, 40, 200, 100);
+            return TRUE;
+        }
+    };
+    for (const bool move : {false, true}) {
+        CSampleDlg owner;
+        CRect ownerRect, aboutRect;
+        afxtest::RunModal(owner, [&](Driver& d) {
+            owner.MoveWindow(300, 200, 200, 100);
+            d.ProcessEvents();
+            owner.GetWindowRect(&ownerRect);
+            CMovedAbout about;
+            about.m_pParentWnd = &owner;
+            about.move = move;
+            afxtest::WhenShown(IDD_SAMPLE_ABOUT, [&](Driver& a) { a.Dialog().GetWindowRect(&aboutRect); });
+            about.DoModal();
+        });
+        if (move) {
+            EXPECT_EQ(aboutRect.TopLeft().x, 30);
+            EXPECT_EQ(aboutRect.TopLeft().y, 40);
+        } else {
+            EXPECT_NEAR(aboutRect.CenterPoint().x, ownerRect.CenterPoint().x, 1);   // halves of odd sizes
+            EXPECT_NEAR(aboutRect.CenterPoint().y, ownerRect.CenterPoint().y, 1);
+        }
+    }
+}
+
 TEST_F(DialogTest, UnknownTemplateFailsDoModal) {
     CSampleDlg dlg(4242);
     EXPECT_EQ(dlg.DoModal(), -1);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -16,6 +17,7 @@
 #include "afx/winapp.h"
 #include "core/default_button.h"
 #include "core/modal_stack.h"
+#include "core/placement.h"
 #include "core/system_menu.h"
 #include "qt/edit_validator.h"
 #include "qt/dialog_font.h"
@@ -280,6 +282,26 @@ void Window::PressEnter(QWidget* target) {
 
 void Window::ApplyPendingFocus() {
     if (pendingFocus) pendingFocus->setFocus(Qt::OtherFocusReason);
+}
+
+QMargins Window::FrameMargins() const {
+    const QRect frame = widget->frameGeometry();
+    const QRect client = widget->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+void Window::CentreOver(const Window* owner) {
+    if (owner && (!owner->widget->isVisible() || owner->widget->isMinimized())) owner = nullptr;
+    QScreen* screen = owner ? owner->widget->screen() : widget->screen();
+    if (!screen) return;
+    const auto toRect = [](const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; };
+    // Not shown yet, the dialog has no frame: it gets one like its owner's.
+    const QMargins frame = owner ? owner->FrameMargins() : QMargins();
+    const RECT window = toRect(QRect(widget->pos(), widget->size()).marginsAdded(frame));
+    const RECT ownerRect = owner ? toRect(owner->widget->frameGeometry()) : RECT{};
+    const RECT placed = CentredWindowRect(window, owner ? &ownerRect : nullptr, toRect(screen->availableGeometry()));
+    widget->move(placed.left, placed.top);
 }
 
 void Window::CreateDialog(CWnd& dialog, const afxres::Dialog& tpl, CWnd* owner) {

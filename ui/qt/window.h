@@ -3,6 +3,7 @@
 #ifndef UI_QT_WINDOW_H
 #define UI_QT_WINDOW_H
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -79,6 +80,12 @@ public:
     // default command.
     void PressEnter(QWidget* target);
     void ApplyPendingFocus();
+    // The frame the window manager draws around a dialog (none before it is
+    // shown, or without a window manager).
+    QMargins FrameMargins() const;
+    // Centres the dialog, before it is shown, over owner (the work area if
+    // owner is nullptr, hidden or minimised), inside the work area.
+    void CentreOver(const Window* owner);
 
     // Builds dialog's window from its template, hidden; controls in template order.
     static void CreateDialog(CWnd& dialog, const afxres::Dialog& tpl, CWnd* owner);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "afx/dc.h"
 #include "afx/winapp.h"
@@ -229,8 +230,28 @@ void CWnd::GetClientRect(LPRECT lpRect) const {
 void CWnd::GetWindowRect(LPRECT lpRect) const {
     *lpRect = RECT{0, 0, 0, 0};
     if (!m_pWindow) return;
-    const QRect r(m_pWindow->widget->mapToGlobal(QPoint(0, 0)), m_pWindow->widget->size());
+    QWidget* widget = m_pWindow->widget;
+    const QRect r = m_pWindow->kind == WindowKind::Dialog ? widget->frameGeometry()
+                                                          : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     *lpRect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
+    if (!m_pWindow) return;
+    QWidget* widget = m_pWindow->widget;
+    if (m_pWindow->kind == WindowKind::Dialog) {
+        const QMargins frame = m_pWindow->FrameMargins();
+        widget->setFixedSize(std::max(0, nWidth - frame.left() - frame.right()),
+                             std::max(0, nHeight - frame.top() - frame.bottom()));
+        widget->move(x, y);
+    } else {
+        widget->setGeometry(x, y, nWidth, nHeight);
+    }
+    if (bRepaint) widget->update();
+}
+
+void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
+    MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
 }
 
 void CWnd::Invalidate(BOOL) {
