@@ -59,6 +59,42 @@ INSTANTIATE_TEST_SUITE_P(Orbelin, LocaleTest,
 	                         return name;
                          });
 
+// Without a proportional Japanese face the dialog takes the monospaced
+// IPAGothic: narrower dialog units, the same wide Japanese glyphs. The prompt
+// is then drawn smaller, still whole on one line, never cut through.
+TEST_F(DialogTest, PromptWithOnlyAMonospacedJapaneseFace)
+{
+	if (!getenv("FONTCONFIG_FILE"))
+		GTEST_SKIP() << "run by OnlyAMonospacedJapaneseFaceInstalled with a font set of its own";
+	COrbelinDlg dlg;
+	Run(dlg, [&](afxtest::Driver &d) {
+		const std::string family = d.FontFamily();
+		EXPECT_TRUE(family == "IPAGothic" || family == "IPAゴシック") << family;
+		EXPECT_EQ(d.DialogBaseUnits().x, 6);
+		const auto texts = d.StaticTexts();
+		ASSERT_EQ(texts.size(), 1u);
+		EXPECT_EQ(texts[0].lines, std::vector<std::string>{kPrompt});
+		EXPECT_LT(texts[0].pixelSize, 12);
+		EXPECT_GE(texts[0].pixelSize, 9);
+		EXPECT_FALSE(texts[0].elided);
+	});
+}
+
+TEST_F(DialogTest, OnlyAMonospacedJapaneseFaceInstalled)
+{
+	const std::string fonts = tmp.MakeDir("fonts");
+	ASSERT_EQ(symlink("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", (fonts + "/ipag.ttf").c_str()), 0);
+	ASSERT_EQ(symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", (fonts + "/DejaVuSans.ttf").c_str()), 0);
+	const std::string config = tmp.MakeFile("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + fonts +
+	                                                          "</dir><cachedir>" + tmp.Path() +
+	                                                          "/cache</cachedir></fontconfig>\n");
+	const std::string out = RunCommand("/usr/bin/env FONTCONFIG_FILE=" + config + " QT_QPA_PLATFORM=offscreen /proc/" +
+	                                   std::to_string(getpid()) +
+	                                   "/exe --gtest_filter=DialogTest.PromptWithOnlyAMonospacedJapaneseFace 2>&1");
+	EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+	EXPECT_EQ(out.find("SKIPPED"), std::string::npos) << out;
+}
+
 // The About box (client 411 x 89 pixels) opens centred over the main window
 // (client 271 x 119), inside the offscreen screen (800 x 800); the main
 // window stays where it was. Window rectangles include the frame, 2 pixels
