@@ -78,8 +78,9 @@ scenario_no_module() {
 
 # The main window under each locale its users may run it in: the same size
 # (dialog base units 7 x 13 of IPAPGothic) at its template position, and the
-# prompt on one line: nothing is drawn below the static's first line. Tab
-# Tab moves the default look to 表示 (screenshots look_LOCALE, look_LOCALE_show).
+# prompt on one line: nothing is drawn below the static's first line. Tab to
+# 表示 moves the default look there and Enter presses it; one more Tab gives
+# both back to 終了 (screenshots look_LOCALE, look_LOCALE_show).
 scenario_look() {
   start_x
   start_board
@@ -97,11 +98,17 @@ scenario_look() {
     darkest=$(convert "$ARTIFACT_DIR/$name.png" -crop 235x7+14+23 -colorspace Gray -format '%[fx:minima]' info:)
     awk "BEGIN { exit !($darkest > 0.6) }" || fail "$locale: the prompt wraps to a second line (darkest $darkest)"
     focus "$win"
-    keys Tab Tab
+    keys Tab
+    type_text "$name"
+    keys Tab
     sleep 0.3
     window_shot "$win" "${name}_show"
-    keys Escape
-    wait_for 10 sh -c "! kill -0 $ORBELIN_PID" || fail "$locale: Esc did not end Orbelin"
+    keys Return
+    wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 | sed -n 2p | grep -q '^$name'" \
+      || fail "$locale: Enter on 表示 did not show the text: line 2 is '$(lcd_line 2)'"
+    orbelin_running || fail "$locale: Enter on 表示 ended Orbelin"
+    keys Tab Return
+    wait_for 10 sh -c "! kill -0 $ORBELIN_PID" || fail "$locale: Enter on 終了 did not end Orbelin"
   done
 }
 
