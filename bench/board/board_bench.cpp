@@ -339,10 +339,11 @@ void Tick(benchmark::State &state)
 	state.counters["board_switches"] = perTick(after.switches - before.switches);
 }
 
-void SetAddressPuts(benchmark::State &state, std::size_t length)
+void SetAddressPuts(benchmark::State &state, std::size_t length, Placement placement = Placement::Unpinned)
 {
 	const BRT_HANDLE h = ThreadBoard(state);
 	const std::string text(length, 'P');
+	const PlacementScope scope(placement, SharedBoards().Pid(state.thread_index()));
 	for (auto _ : state) {
 		if (h == 0 || ATF_LCDWriteReg(h, LCD_LINE2) != 0 || ATF_LCDPuts(h, text.c_str()) != 0) {
 			state.SkipWithError("puts failed");
@@ -351,11 +352,12 @@ void SetAddressPuts(benchmark::State &state, std::size_t length)
 	}
 }
 
-void WriteDataBackToBack(benchmark::State &state)
+void WriteDataBackToBack(benchmark::State &state, Placement placement = Placement::Unpinned)
 {
 	const BRT_HANDLE h = ThreadBoard(state);
 	if (h == 0 || ATF_LCDWriteReg(h, LCD_HOME) != 0)
 		return;
+	const PlacementScope scope(placement, SharedBoards().Pid(state.thread_index()));
 	for (auto _ : state)
 		if (ATF_LCDWriteData(h, 'W') != BRT_SUCCESS) {
 			state.SkipWithError("write failed");
@@ -431,12 +433,19 @@ void RegisterAll()
 	Register("Tick", Tick);
 	for (const std::size_t length : kPutsLengths)
 		Register(PutsName(length), [length](benchmark::State &s) { SetAddressPuts(s, length); });
-	Register("WriteDataBackToBack", WriteDataBackToBack);
+	Register("WriteDataBackToBack", [](benchmark::State &s) { WriteDataBackToBack(s); });
+	// The two paths a round trip bounds on a machine whose wake-ups are slow,
+	// also with the host and vboard on one CPU, where a round trip is short.
+	Register(PutsName(1) + "/one-cpu", [](benchmark::State &s) { SetAddressPuts(s, 1, Placement::OneCpu); });
+	Register("WriteDataBackToBack/one-cpu", [](benchmark::State &s) { WriteDataBackToBack(s, Placement::OneCpu); });
 	for (const auto length : kWaitLengths)
 		for (const bool precise : {true, false})
 			Register(WaitName(precise, length), [precise, length](benchmark::State &s) { Wait(s, precise, length); });
-	for (const auto &[name, paces] : ControllerPaths())
+	for (const auto &[name, paces] : ControllerPaths()) {
 		Register("Paced/" + name, [paces](benchmark::State &s) { PingPong(s, false, Placement::Unpinned, paces); });
+		if (name == PutsName(1) || name == "WriteDataBackToBack")
+			Register("Paced/" + name + "/one-cpu", [paces](benchmark::State &s) { PingPong(s, false, Placement::OneCpu, paces); });
+	}
 }
 
 struct Row {
@@ -500,6 +509,10 @@ bool PrintResults(const RatioReporter &times)
 		                Floor(37, length), 1.05, times.Time("Paced/" + PutsName(length))});
 	rows.push_back({"write-data back to back / controller", times.Time("WriteDataBackToBack"), 41, 1.1,
 	                times.Time("Paced/WriteDataBackToBack")});
+	rows.push_back({"set address + puts 1 / controller, one-cpu", times.Time(PutsName(1) + "/one-cpu"), Floor(37, 1), 1.05,
+	                times.Time("Paced/" + PutsName(1) + "/one-cpu")});
+	rows.push_back({"write-data back to back / controller, one-cpu", times.Time("WriteDataBackToBack/one-cpu"), 41, 1.1,
+	                times.Time("Paced/WriteDataBackToBack/one-cpu")});
 	for (const auto length : kWaitLengths)
 		for (const bool precise : {true, false})
 			rows.push_back({std::string(precise ? "wait (sleep, then spin) / " : "wait (plain sleep) / ") +

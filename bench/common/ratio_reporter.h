@@ -29,20 +29,19 @@ public:
 			const std::string name = run.run_name.str();
 			const double time = run.GetAdjustedRealTime();
 			if (run.run_type == Run::RT_Aggregate && run.aggregate_name == statistic_)
-				times_[name] = time;
+				times_[name] = byFunction_[run.run_name.function_name] = time;
 			else if (run.run_type == Run::RT_Iteration && (!times_.count(name) || time < times_[name]))
-				times_[name] = time;
+				times_[name] = byFunction_[run.run_name.function_name] = time;
 		}
 	}
 
-	// The fastest time per iteration, in the benchmark's unit, of the first
-	// benchmark whose name is `name` or starts with `name` + "/"; 0 when none ran.
+	// The time per iteration, in the benchmark's unit, of the benchmark
+	// registered as `name` (whatever the run's name adds: real_time,
+	// threads); 0 when it did not run.
 	double Time(const std::string &name) const
 	{
-		for (const auto &[run, time] : times_)
-			if (run == name || run.rfind(name + "/", 0) == 0)
-				return time;
-		return 0.0;
+		const auto found = byFunction_.find(name);
+		return found == byFunction_.end() ? 0.0 : found->second;
 	}
 
 	// Prints one line per pair: name, both times, ratio, target and a verdict
@@ -69,4 +68,5 @@ public:
 private:
 	std::string statistic_;
 	std::map<std::string, double> times_;
+	std::map<std::string, double> byFunction_;
 };
