@@ -7,9 +7,9 @@
 //   UserCommand/set-port BRT_ATFUserCommand through libBrantor to a real
 //                        vboard; the module only notes the port
 //   UserCommand/read-status  the module polls BF and reads the controller
-// each with 1, 4 and 16 pairs or boards busy at once (one host thread
-// each), unpinned; and with one pair or board pinned to one CPU, and with
-// every CPU kept busy by spinning threads.
+// unpinned; set-port and the waiting ping-pong also with 4 and 16 boards
+// or pairs busy at once (one host thread each), with the host and its peer
+// pinned to one CPU, and with every CPU kept busy by spinning threads.
 //
 // Paths bounded by the controller, against its own time (1.52 ms for home,
 // 37 us per instruction, 41 us per character):
@@ -17,6 +17,7 @@
 //                        dialog does it, ATF_LCDWriteReg(LCD_HOME), ATF_LCDPuts
 //   SetAddressPuts/L     ATF_LCDWriteReg(set DDRAM address) + ATF_LCDPuts(L bytes)
 //   WriteDataBackToBack  ATF_LCDWriteData in a row
+//   .../one-cpu          the last two with host and vboard on one CPU
 //   Wait/precise/N       vboard's wait of N us (sleep, then spin the rest)
 //   Wait/sleep/N         a plain sleep until the same deadline
 //   Paced/...            the bare ping-pong with the far end answering each
@@ -424,7 +425,8 @@ void RegisterAll()
 		Register(PingPongName(false, Placement::Unpinned, boards), [](benchmark::State &s) { PingPong(s, false, Placement::Unpinned); })->Threads(boards);
 		Register(UserCommandName(1, Placement::Unpinned, boards), [](benchmark::State &s) { UserCommand(s, 1, Placement::Unpinned); })->Threads(boards);
 	}
-	Register(PingPongName(true, Placement::Unpinned), [](benchmark::State &s) { PingPong(s, true, Placement::Unpinned); });
+	for (const Placement placement : {Placement::Unpinned, Placement::OneCpu})
+		Register(PingPongName(true, placement), [placement](benchmark::State &s) { PingPong(s, true, placement); });
 	Register(UserCommandName(2, Placement::Unpinned), [](benchmark::State &s) { UserCommand(s, 2, Placement::Unpinned); });
 	for (const Placement placement : {Placement::OneCpu, Placement::AllCpusBusy}) {
 		Register(PingPongName(false, placement), [placement](benchmark::State &s) { PingPong(s, false, placement); });
@@ -490,7 +492,9 @@ bool PrintResults(const RatioReporter &times)
 {
 	std::vector<Row> rows;
 	const double rt = times.Time(PingPongName(false, Placement::Unpinned));
-	rows.push_back({"ping-pong: waiting receive / poll + receive", rt, times.Time(PingPongName(true, Placement::Unpinned)), 1.0});
+	for (const Placement placement : {Placement::Unpinned, Placement::OneCpu})
+		rows.push_back({std::string("ping-pong: waiting receive / poll + receive, ") + PlacementName(placement),
+		                times.Time(PingPongName(false, placement)), times.Time(PingPongName(true, placement)), 1.0});
 	// With several threads the benchmark library divides the time by all
 	// threads' iterations together; each thread's round trip is that times
 	// the number of threads.

@@ -3,7 +3,9 @@
 //
 // operator new and delete are replaced by malloc and free to count; GCC
 // takes the pairs it inlines for mismatched ones.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 #include <atomic>
 #include <cstdlib>
 #include <new>
