@@ -273,24 +273,6 @@ BRT_HANDLE ThreadBoard(benchmark::State &state)
 	return handle;
 }
 
-void UserCommand(benchmark::State &state, uint32_t code, Placement placement)
-{
-	const BRT_HANDLE h = ThreadBoard(state);
-	if (h == 0)
-		return;
-	const PlacementScope scope(placement, SharedBoards().Pid(state.thread_index()));
-	if (scope.Failed(placement)) {
-		state.SkipWithError("cannot pin");
-		return;
-	}
-	for (auto _ : state) {
-		if (BRT_ATFUserCommand(h, code, 0, 0, nullptr, 0) != BRT_SUCCESS) {
-			state.SkipWithError("user command failed");
-			break;
-		}
-	}
-}
-
 // What a process has used so far: CPU time and context switches.
 struct ProcessUse {
 	double cpuUs = 0;
@@ -319,13 +301,50 @@ ProcessUse UseOf(pid_t pid)
 	return use;
 }
 
-// Also counts what vboard spends per tick: its CPU time and its context
-// switches (vboard serves on one thread).
+// Counts what `board` used per iteration while it lives.
+class BoardUse {
+public:
+	BoardUse(benchmark::State &state, pid_t board) : state_(state), board_(board), before_(UseOf(board)) {}
+	~BoardUse()
+	{
+		const ProcessUse after = UseOf(board_);
+		const auto perIteration = [](double value) { return benchmark::Counter(value, benchmark::Counter::kAvgIterations); };
+		state_.counters["board_cpu_us"] = perIteration(after.cpuUs - before_.cpuUs);
+		state_.counters["board_switches"] = perIteration(after.switches - before_.switches);
+	}
+	BoardUse(const BoardUse &) = delete;
+	BoardUse &operator=(const BoardUse &) = delete;
+
+private:
+	benchmark::State &state_;
+	pid_t board_;
+	ProcessUse before_;
+};
+
+void UserCommand(benchmark::State &state, uint32_t code, Placement placement)
+{
+	const BRT_HANDLE h = ThreadBoard(state);
+	if (h == 0)
+		return;
+	const PlacementScope scope(placement, SharedBoards().Pid(state.thread_index()));
+	if (scope.Failed(placement)) {
+		state.SkipWithError("cannot pin");
+		return;
+	}
+	const BoardUse use(state, SharedBoards().Pid(state.thread_index()));
+	for (auto _ : state) {
+		if (BRT_ATFUserCommand(h, code, 0, 0, nullptr, 0) != BRT_SUCCESS) {
+			state.SkipWithError("user command failed");
+			break;
+		}
+	}
+}
+
+// Also counts what vboard spends per tick.
 void Tick(benchmark::State &state)
 {
 	const BRT_HANDLE h = ThreadBoard(state);
-	const pid_t board = SharedBoards().Pid(state.thread_index());
-	const ProcessUse before = UseOf(board);
+	const BoardUse use(state, SharedBoards().Pid(state.thread_index()));
 	for (auto _ : state) {
 		char line[kClockBufferSize];
 		if (h == 0 || !FormatClockText(std::time(nullptr), line) || ATF_LCDWriteReg(h, LCD_HOME) != 0 ||
@@ -334,10 +353,6 @@ void Tick(benchmark::State &state)
 			break;
 		}
 	}
-	const ProcessUse after = UseOf(board);
-	const auto perTick = [&](double value) { return benchmark::Counter(value, benchmark::Counter::kAvgIterations); };
-	state.counters["board_cpu_us"] = perTick(after.cpuUs - before.cpuUs);
-	state.counters["board_switches"] = perTick(after.switches - before.switches);
 }
 
 void SetAddressPuts(benchmark::State &state, std::size_t length, Placement placement = Placement::Unpinned)
