@@ -49,6 +49,7 @@
 
 #include "brantor.h"
 #include "clock_text.h"
+#include "interleaved_flags.h"
 #include "lcd_api.h"
 #include "os/precise_wait.h"
 #include "os/signals.h"
@@ -549,18 +550,7 @@ int main(int argc, char **argv)
 {
 	std::signal(SIGPIPE, SIG_IGN);
 	board_os::UsePreciseSleeps(); // as vboard, so the plain sleeps are as good as they get
-	// Defaults for a steady comparison; flags given on the command line
-	// come later and win. The repetitions of all benchmarks are interleaved
-	// so that drift of the machine hits every side alike.
-	std::vector<char *> args{argv[0]};
-	char repetitions[] = "--benchmark_repetitions=11";
-	char minTime[] = "--benchmark_min_time=0.2";
-	char interleave[] = "--benchmark_enable_random_interleaving=true";
-	char aggregates[] = "--benchmark_report_aggregates_only=true";
-	args.insert(args.end(), {repetitions, minTime, interleave, aggregates});
-	args.insert(args.end(), argv + 1, argv + argc);
-	int count = static_cast<int>(args.size());
-	benchmark::Initialize(&count, args.data());
+	InitializeInterleaved(argc, argv, 11, 0.2);
 	RegisterAll();
 	RatioReporter reporter("median");
 	benchmark::RunSpecifiedBenchmarks(&reporter);

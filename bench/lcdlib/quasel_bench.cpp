@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "brantor.h"
+#include "interleaved_flags.h"
 #include "lcd_api.h"
 #include "ratio_reporter.h"
 #include "recorder.h"
@@ -187,18 +188,7 @@ BENCHMARK(Direct_Puts20)->ComputeStatistics("min", Fastest);
 int main(int argc, char **argv)
 {
 	brantor_double::Recorder::Instance().SetRecording(false);
-	// Defaults for a steady comparison: many short repetitions, the pairs'
-	// repetitions interleaved so drift of the machine hits both sides alike.
-	// Flags given on the command line come later and win.
-	std::vector<char *> args{argv[0]};
-	char repetitions[] = "--benchmark_repetitions=21";
-	char minTime[] = "--benchmark_min_time=0.05";
-	char interleave[] = "--benchmark_enable_random_interleaving=true";
-	char aggregates[] = "--benchmark_report_aggregates_only=true";
-	args.insert(args.end(), {repetitions, minTime, interleave, aggregates});
-	args.insert(args.end(), argv + 1, argv + argc);
-	int count = static_cast<int>(args.size());
-	benchmark::Initialize(&count, args.data());
+	InitializeInterleaved(argc, argv, 21, 0.05); // many short repetitions
 	std::printf("Baseline: the board library called directly. Both sides reach a no-op double of it\n"
 	            "(tests/brantor_double with recording off), so the ratios show Quasel's own cost only.\n");
 	RatioReporter reporter;
