@@ -18,6 +18,9 @@
 //   SetAddressPuts/L     ATF_LCDWriteReg(set DDRAM address) + ATF_LCDPuts(L bytes)
 //   WriteDataBackToBack  ATF_LCDWriteData in a row
 //   .../one-cpu          the last two with host and vboard on one CPU
+//
+// peer_cpu_us and peer_switches: the far end's (vboard's, the echo's) CPU
+// time and context switches per iteration.
 //   Wait/precise/N       vboard's wait of N us (sleep, then spin the rest)
 //   Wait/sleep/N         a plain sleep until the same deadline
 //   Paced/...            the bare ping-pong with the far end answering each
@@ -144,6 +147,55 @@ bool ReceiveWaiting(int fd, char *buffer, std::size_t size)
 	return ::recv(fd, buffer, size, 0) == static_cast<ssize_t>(size);
 }
 
+// What a process has used so far: CPU time and context switches.
+struct ProcessUse {
+	double cpuUs = 0;
+	double switches = 0;
+};
+
+ProcessUse UseOf(pid_t pid)
+{
+	ProcessUse use;
+	const std::string dir = "/proc/" + std::to_string(pid);
+	if (std::FILE *schedstat = std::fopen((dir + "/schedstat").c_str(), "r")) {
+		unsigned long long ns = 0;
+		if (std::fscanf(schedstat, "%llu", &ns) == 1)
+			use.cpuUs = static_cast<double>(ns) / 1e3;
+		std::fclose(schedstat);
+	}
+	if (std::FILE *status = std::fopen((dir + "/status").c_str(), "r")) {
+		char line[256];
+		unsigned long long count = 0;
+		while (std::fgets(line, sizeof line, status))
+			if (std::sscanf(line, "voluntary_ctxt_switches: %llu", &count) == 1 ||
+			    std::sscanf(line, "nonvoluntary_ctxt_switches: %llu", &count) == 1)
+				use.switches += static_cast<double>(count);
+		std::fclose(status);
+	}
+	return use;
+}
+
+// Counts what the far end `peer` (vboard, or the ping-pong's echo) used per
+// iteration while it lives.
+class PeerUse {
+public:
+	PeerUse(benchmark::State &state, pid_t peer) : state_(state), peer_(peer), before_(UseOf(peer)) {}
+	~PeerUse()
+	{
+		const ProcessUse after = UseOf(peer_);
+		const auto perIteration = [](double value) { return benchmark::Counter(value, benchmark::Counter::kAvgIterations); };
+		state_.counters["peer_cpu_us"] = perIteration(after.cpuUs - before_.cpuUs);
+		state_.counters["peer_switches"] = perIteration(after.switches - before_.switches);
+	}
+	PeerUse(const PeerUse &) = delete;
+	PeerUse &operator=(const PeerUse &) = delete;
+
+private:
+	benchmark::State &state_;
+	pid_t peer_;
+	ProcessUse before_;
+};
+
 // A request as the controller would take it: its reply is due `untilReply`
 // after the controller is free (the characters before the last), and it
 // leaves the controller busy for `busyAfter` (the last access's time).
@@ -197,6 +249,7 @@ void PingPong(benchmark::State &state, bool poll, Placement placement, const std
 		const PlacementScope scope(placement, child);
 		if (scope.Failed(placement))
 			state.SkipWithError("cannot pin");
+		const PeerUse use(state, child);
 		char request[kRequestFrame] = {16, 0, 0, 0, 6, 1};
 		char reply[kReplyFrame];
 		// One iteration makes as many round trips as the path it paces.
@@ -274,54 +327,6 @@ BRT_HANDLE ThreadBoard(benchmark::State &state)
 	return handle;
 }
 
-// What a process has used so far: CPU time and context switches.
-struct ProcessUse {
-	double cpuUs = 0;
-	double switches = 0;
-};
-
-ProcessUse UseOf(pid_t pid)
-{
-	ProcessUse use;
-	const std::string dir = "/proc/" + std::to_string(pid);
-	if (std::FILE *schedstat = std::fopen((dir + "/schedstat").c_str(), "r")) {
-		unsigned long long ns = 0;
-		if (std::fscanf(schedstat, "%llu", &ns) == 1)
-			use.cpuUs = static_cast<double>(ns) / 1e3;
-		std::fclose(schedstat);
-	}
-	if (std::FILE *status = std::fopen((dir + "/status").c_str(), "r")) {
-		char line[256];
-		unsigned long long count = 0;
-		while (std::fgets(line, sizeof line, status))
-			if (std::sscanf(line, "voluntary_ctxt_switches: %llu", &count) == 1 ||
-			    std::sscanf(line, "nonvoluntary_ctxt_switches: %llu", &count) == 1)
-				use.switches += static_cast<double>(count);
-		std::fclose(status);
-	}
-	return use;
-}
-
-// Counts what `board` used per iteration while it lives.
-class BoardUse {
-public:
-	BoardUse(benchmark::State &state, pid_t board) : state_(state), board_(board), before_(UseOf(board)) {}
-	~BoardUse()
-	{
-		const ProcessUse after = UseOf(board_);
-		const auto perIteration = [](double value) { return benchmark::Counter(value, benchmark::Counter::kAvgIterations); };
-		state_.counters["board_cpu_us"] = perIteration(after.cpuUs - before_.cpuUs);
-		state_.counters["board_switches"] = perIteration(after.switches - before_.switches);
-	}
-	BoardUse(const BoardUse &) = delete;
-	BoardUse &operator=(const BoardUse &) = delete;
-
-private:
-	benchmark::State &state_;
-	pid_t board_;
-	ProcessUse before_;
-};
-
 void UserCommand(benchmark::State &state, uint32_t code, Placement placement)
 {
 	const BRT_HANDLE h = ThreadBoard(state);
@@ -332,7 +337,7 @@ void UserCommand(benchmark::State &state, uint32_t code, Placement placement)
 		state.SkipWithError("cannot pin");
 		return;
 	}
-	const BoardUse use(state, SharedBoards().Pid(state.thread_index()));
+	const PeerUse use(state, SharedBoards().Pid(state.thread_index()));
 	for (auto _ : state) {
 		if (BRT_ATFUserCommand(h, code, 0, 0, nullptr, 0) != BRT_SUCCESS) {
 			state.SkipWithError("user command failed");
@@ -341,11 +346,10 @@ void UserCommand(benchmark::State &state, uint32_t code, Placement placement)
 	}
 }
 
-// Also counts what vboard spends per tick.
 void Tick(benchmark::State &state)
 {
 	const BRT_HANDLE h = ThreadBoard(state);
-	const BoardUse use(state, SharedBoards().Pid(state.thread_index()));
+	const PeerUse use(state, SharedBoards().Pid(state.thread_index()));
 	for (auto _ : state) {
 		char line[kClockBufferSize];
 		if (h == 0 || !FormatClockText(std::time(nullptr), line) || ATF_LCDWriteReg(h, LCD_HOME) != 0 ||
@@ -522,6 +526,10 @@ bool PrintResults(const RatioReporter &times)
 	for (const Placement placement : {Placement::OneCpu, Placement::AllCpusBusy})
 		rows.push_back({std::string("user command (set-port) / ping-pong, ") + PlacementName(placement),
 		                times.Time(UserCommandName(1, placement)), times.Time(PingPongName(false, placement)), 0});
+	for (const Placement placement : {Placement::OneCpu, Placement::AllCpusBusy})
+		rows.push_back({std::string("far end's CPU: vboard (set-port) / echo, ") + PlacementName(placement),
+		                times.Counter(UserCommandName(1, placement), "peer_cpu_us"),
+		                times.Counter(PingPongName(false, placement), "peer_cpu_us"), 0});
 	rows.push_back({"clock tick (format, home, 20 chars) / controller", times.Time("Tick"), Floor(1520, 20), 1.05,
 	                times.Time("Paced/Tick")});
 	for (const std::size_t length : kPutsLengths)

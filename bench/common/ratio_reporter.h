@@ -28,8 +28,11 @@ public:
 				continue;
 			const std::string name = run.run_name.str();
 			const double time = run.GetAdjustedRealTime();
-			if (run.run_type == Run::RT_Aggregate && run.aggregate_name == statistic_)
+			if (run.run_type == Run::RT_Aggregate && run.aggregate_name == statistic_) {
 				times_[name] = byFunction_[run.run_name.function_name] = time;
+				for (const auto &[counter, value] : run.counters)
+					counters_[run.run_name.function_name + "#" + counter] = value;
+			}
 			else if (run.run_type == Run::RT_Iteration && (!times_.count(name) || time < times_[name]))
 				times_[name] = byFunction_[run.run_name.function_name] = time;
 		}
@@ -42,6 +45,14 @@ public:
 	{
 		const auto found = byFunction_.find(name);
 		return found == byFunction_.end() ? 0.0 : found->second;
+	}
+
+	// A user counter of the benchmark registered as `name`, from the
+	// aggregate of the chosen statistic; 0 when there is none.
+	double Counter(const std::string &name, const std::string &counter) const
+	{
+		const auto found = counters_.find(name + "#" + counter);
+		return found == counters_.end() ? 0.0 : found->second.value;
 	}
 
 	// Prints one line per pair: name, both times, ratio, target and a verdict
@@ -69,4 +80,5 @@ private:
 	std::string statistic_;
 	std::map<std::string, double> times_;
 	std::map<std::string, double> byFunction_;
+	std::map<std::string, benchmark::Counter> counters_;
 };
