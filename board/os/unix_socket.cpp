@@ -216,4 +216,16 @@ long ReceiveSome(const Fd &fd, void *data, std::size_t size)
 	}
 }
 
+long SendSome(const Fd &fd, const void *data, std::size_t size)
+{
+	for (;;) {
+		const ssize_t n = ::send(fd.Get(), data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+		if (n > 0)
+			return n;
+		if (n < 0 && errno == EINTR)
+			continue;
+		return (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) ? -1 : -2;
+	}
+}
+
 } // namespace board_os

@@ -58,5 +58,8 @@ IoStatus ReceiveExact(const Fd &fd, void *data, std::size_t size, Deadline deadl
 // One non-blocking receive: bytes read, 0 at end of stream, -1 when nothing
 // is there yet, -2 on an error.
 long ReceiveSome(const Fd &fd, void *data, std::size_t size);
+// One non-blocking send: bytes taken (at least 1), -1 when the socket's
+// buffer is full, -2 when the connection is gone or failed.
+long SendSome(const Fd &fd, const void *data, std::size_t size);
 
 } // namespace board_os

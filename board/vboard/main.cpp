@@ -111,7 +111,8 @@ int RunBoard(const vboard::Options &options)
 	vboard::SteadyBusClock clock;
 	vboard::Board board(options.board, options.geometry, clock);
 	vboard::Console console(stdout, ::isatty(STDOUT_FILENO) == 1, options.trace);
-	board.SetTraceSink([&console](const std::string &line) { console.Trace(line); });
+	if (options.trace)
+		board.SetTraceSink([&console](const std::string &line) { console.Trace(line); });
 	std::fprintf(stderr, "vboard: board %u plugged in at %s\n", options.board, path.c_str());
 	UnplugOnExit(path, options.board);
 
