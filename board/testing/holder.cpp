@@ -61,11 +61,10 @@ BRT_HANDLE OpenAndAttach(uint32_t board, std::string &why)
 RoundTrips MeasureRoundTrips(BRT_HANDLE handle, std::chrono::milliseconds duration, std::chrono::microseconds interval)
 {
 	RoundTrips trips;
-	std::vector<double> times;
 	auto timed = [&](auto call) {
 		const auto start = Clock::now();
 		const int32_t result = call();
-		times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+		trips.samplesUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
 		++trips.calls;
 		if (result != 0 && trips.failed++ == 0)
 			trips.firstFailure = result;
@@ -87,11 +86,17 @@ RoundTrips MeasureRoundTrips(BRT_HANDLE handle, std::chrono::milliseconds durati
 			break;
 		std::this_thread::sleep_for(interval);
 	}
-	std::sort(times.begin(), times.end());
-	trips.medianUs = Percentile(times, 0.5);
-	trips.p99Us = Percentile(times, 0.99);
-	trips.worstUs = times.empty() ? 0 : times.back();
+	Summarize(trips);
 	return trips;
+}
+
+void Summarize(RoundTrips &trips)
+{
+	std::vector<double> sorted = trips.samplesUs;
+	std::sort(sorted.begin(), sorted.end());
+	trips.medianUs = Percentile(sorted, 0.5);
+	trips.p99Us = Percentile(sorted, 0.99);
+	trips.worstUs = sorted.empty() ? 0 : sorted.back();
 }
 
 std::string Describe(const RoundTrips &trips)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "brantor.h"
 
@@ -18,7 +19,11 @@ struct RoundTrips {
 	double medianUs = 0;
 	double p99Us = 0;
 	double worstUs = 0;
+	std::vector<double> samplesUs; // every call's time, in the order made
 };
+
+// The statistics of `samplesUs` (median, 99th percentile, worst) filled in.
+void Summarize(RoundTrips &trips);
 
 // Opens board `board` and makes it ready as Orbelin does (module attached,
 // display initialised and on). 0 with `why` set on failure.
