@@ -328,6 +328,7 @@ scenario_idle_crowd() {
   WIN=$(main_window)
   wait_for 5 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -Eq '^[0-9]{2}/[0-9]{2} '" \
     || fail "Orbelin shows no clock among the crowd: '$(lcd_line 1)'"
+  shot faults_idle_crowd
   no_message_boxes
   show_answers "after the holder"
   hostile_summary
