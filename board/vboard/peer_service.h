@@ -131,7 +131,8 @@ private:
 	// The complete frame at the front of the peer's input: its payload, or
 	// nothing (with `broken` set when the prefix announces too much).
 	std::optional<std::span<const uint8_t>> NextFrame(const Peer &peer, bool &broken) const;
-	bool Costly(const Peer &peer, const wire::Request &request);
+	// A snapshot that needs a fresh rendering.
+	bool Costly(const wire::Request &request);
 	void Dispatch(Peer &peer, const wire::Request &request);
 	void Reply(Peer &peer, int32_t result, std::span<const uint8_t> data = {});
 	void UpdateFull(Peer &peer, ServiceTime now);
