@@ -1,34 +1,7 @@
 // The stand-in library's hot path: once a board is open and set up, its
 // user commands and reads allocate no memory in the host's process.
-//
-// operator new and delete are replaced by malloc and free to count; GCC
-// takes the pairs it inlines for mismatched ones.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "allocation_count.h"
 #include "board_fixture.h"
-
-namespace {
-
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-} // namespace
-
-void *operator new(std::size_t size)
-{
-	if (g_counting)
-		++g_allocations;
-	if (void *p = std::malloc(size ? size : 1))
-		return p;
-	throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -47,10 +20,9 @@ TEST_F(BoardTest, UserCommandsAndReadsAllocateNothing)
 		}
 	};
 	session(); // the link's buffers reach their size
-	g_counting = true;
+	const long before = AllocationCount();
 	session();
-	g_counting = false;
-	EXPECT_EQ(g_allocations.load(), 0);
+	EXPECT_EQ(AllocationCount() - before, 0);
 }
 
 } // namespace
