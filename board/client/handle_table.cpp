@@ -12,9 +12,11 @@ uint32_t HandleTable::Add(std::shared_ptr<BoardLink> link)
 	return handle;
 }
 
+// Lookups share the lock, so threads calling on their own boards do not
+// wait for each other.
 std::shared_ptr<BoardLink> HandleTable::Find(uint32_t handle) const
 {
-	std::lock_guard lock(mutex_);
+	std::shared_lock lock(mutex_);
 	const auto it = links_.find(handle);
 	return it == links_.end() ? nullptr : it->second;
 }

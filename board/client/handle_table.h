@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 
 #include "board_link.h"
 
@@ -23,7 +24,7 @@ public:
 	static HandleTable &Instance();
 
 private:
-	mutable std::mutex mutex_;
+	mutable std::shared_mutex mutex_;
 	std::map<uint32_t, std::shared_ptr<BoardLink>> links_;
 	uint32_t next_ = 1;
 };
