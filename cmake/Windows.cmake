@@ -53,3 +53,25 @@ endfunction()
 # Resource scripts are UTF-8 (#pragma code_page(65001) in each, and this).
 enable_language(RC)
 string(APPEND CMAKE_RC_FLAGS " -c 65001")
+
+# orbelin_pe_tables_test(<name> BINARY <target> IMPORTS <dll>... [EXPORTS <name>...|NONE]
+#                        [NAMES_FROM <dll> NAMES <name>...]):
+# a test that <target> imports from exactly these DLLs, exports exactly these
+# names and imports exactly NAMES from NAMES_FROM (objdump -p;
+# tests/windows/pe_tables.cmake).
+function(orbelin_pe_tables_test name)
+  cmake_parse_arguments(P "" "BINARY;NAMES_FROM" "IMPORTS;EXPORTS;NAMES" ${ARGN})
+  # The lists travel comma-separated: a ; would split the test's command.
+  string(REPLACE ";" "," imports "${P_IMPORTS}")
+  string(REPLACE ";" "," exports "${P_EXPORTS}")
+  set(args -DOBJDUMP=${MINGW_OBJDUMP} -DBINARY=$<TARGET_FILE:${P_BINARY}> -DIMPORTS=${imports})
+  if(P_EXPORTS)
+    list(APPEND args -DEXPORTS=${exports})
+  endif()
+  if(P_NAMES_FROM)
+    string(REPLACE ";" "," names "${P_NAMES}")
+    list(APPEND args -DNAMES_FROM=${P_NAMES_FROM} -DNAMES=${names})
+  endif()
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} ${args} -P ${PROJECT_SOURCE_DIR}/tests/windows/pe_tables.cmake)
+  set_tests_properties(${name} PROPERTIES LABELS windows)
+endfunction()
