@@ -46,7 +46,7 @@ int32_t Call(BRT_HANDLE handle, const wire::RequestHeader &request, std::span<co
 
 extern "C" {
 
-BRT_API BRT_HANDLE BRT_Open(uint32_t board)
+BRT_API BRT_HANDLE BRT_CALL BRT_Open(uint32_t board)
 {
 	auto link = brantor::BoardLink::Open(board);
 	if (!link)
@@ -54,12 +54,12 @@ BRT_API BRT_HANDLE BRT_Open(uint32_t board)
 	return HandleTable::Instance().Add(std::move(link));
 }
 
-BRT_API int32_t BRT_Initialize(BRT_HANDLE handle)
+BRT_API int32_t BRT_CALL BRT_Initialize(BRT_HANDLE handle)
 {
 	return Call(handle, {wire::Op::Initialize, 0, 0, 0});
 }
 
-BRT_API int32_t BRT_Close(BRT_HANDLE handle)
+BRT_API int32_t BRT_CALL BRT_Close(BRT_HANDLE handle)
 {
 	const auto link = HandleTable::Instance().Remove(handle);
 	if (!link)
@@ -69,7 +69,7 @@ BRT_API int32_t BRT_Close(BRT_HANDLE handle)
 	return transfer != BRT_SUCCESS ? transfer : reply.result;
 }
 
-BRT_API int32_t BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t flags)
+BRT_API int32_t BRT_CALL BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t flags)
 {
 	if (!HandleTable::Instance().Find(handle))
 		return BRT_ERROR_NOT_FOUND;
@@ -81,13 +81,13 @@ BRT_API int32_t BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t fl
 	return Call(handle, {wire::Op::Download, 0, 0, 0}, file);
 }
 
-BRT_API int32_t BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command)
+BRT_API int32_t BRT_CALL BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command)
 {
 	return Call(handle, {wire::Op::SetCommand, command, 0, 0});
 }
 
-BRT_API int32_t BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t param1, uint32_t param2,
-                                   const void *data, uint32_t length)
+BRT_API int32_t BRT_CALL BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t param1, uint32_t param2,
+                                            const void *data, uint32_t length)
 {
 	if (data == nullptr && length != 0)
 		return BRT_ERROR_INVALID_PARAM;
@@ -97,7 +97,7 @@ BRT_API int32_t BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t pa
 	return Call(handle, {wire::Op::UserCommand, code, param1, param2}, block);
 }
 
-BRT_API int32_t BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count)
+BRT_API int32_t BRT_CALL BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count)
 {
 	if (buffer == nullptr || length == 0)
 		return BRT_ERROR_INVALID_PARAM;
