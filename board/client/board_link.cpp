@@ -33,12 +33,16 @@ std::unique_ptr<BoardLink> BoardLink::Open(uint32_t board)
 	if (dir.path.empty())
 		return nullptr;
 	board_os::Fd fd = board_os::ConnectLocal(board_os::BoardSocketPath(dir.path, board));
-	if (!fd.Valid() || !board_os::PeerIsSameUser(fd) || !board_os::UseWaitingReceives(fd, kTransferTimeout))
+	if (!fd.Valid() || !board_os::PeerIsSameUser(fd))
 		return nullptr;
+	// The claim goes out at once: a board whose table of connections is full
+	// takes a newcomer's first request as it accepts it, and may push out one
+	// that has not asked yet. Receives that wait are set up afterwards.
 	std::unique_ptr<BoardLink> link(new BoardLink(std::move(fd)));
 	wire::ReplyView reply;
 	if (link->Transact({wire::Op::Open, board, 0, 0}, {}, reply) != BRT_SUCCESS || reply.result != BRT_SUCCESS)
 		return nullptr;
+	link->waitingReceives_ = board_os::UseWaitingReceives(link->fd_, kTransferTimeout);
 	return link;
 }
 
@@ -73,8 +77,9 @@ int32_t BoardLink::ReceiveReply(board_os::Deadline deadline, std::span<const uin
 		std::size_t received = 0;
 		uint8_t *free = received_.data() + filled;
 		const std::size_t room = received_.size() - filled;
-		const auto status = filled == 0 ? board_os::ReceiveWaiting(fd_, free, room, deadline, received)
-		                                : board_os::ReceiveAvailable(fd_, free, room, deadline, received);
+		const auto status = filled == 0 && waitingReceives_
+		                        ? board_os::ReceiveWaiting(fd_, free, room, deadline, received)
+		                        : board_os::ReceiveAvailable(fd_, free, room, deadline, received);
 		if (status != board_os::IoStatus::Ok)
 			return CodeFor(status);
 		filled += received;

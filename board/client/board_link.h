@@ -39,6 +39,8 @@ private:
 
 	std::mutex mutex_;
 	board_os::Fd fd_;
+	// Whether a receive can wait for the reply itself (else poll, then receive).
+	bool waitingReceives_ = false;
 	std::vector<uint8_t> sent_;
 	std::vector<uint8_t> received_;
 };
