@@ -25,14 +25,16 @@ namespace {
 // Posted once the dialog's modal loop runs: tells a test seam's observer.
 const UINT kShownMessage = WM_APP + 0x3A1;
 
-// The explicit parent, else the main window unless that is this dialog.
+// The explicit parent, else the main window unless that is this dialog,
+// else the dialog running modally right now.
 HWND OwnerOf(CDialog& dialog) {
     CWnd* owner = dialog.m_pParentWnd;
     if (!owner) {
         CWinApp* app = AfxGetApp();
         owner = app && app->m_pMainWnd != &dialog ? app->m_pMainWnd : nullptr;
     }
-    return owner ? owner->GetSafeHwnd() : nullptr;
+    if (!owner || !owner->GetSafeHwnd()) owner = afx_detail::ActiveOwnerWindow();
+    return owner && owner != &dialog ? owner->GetSafeHwnd() : nullptr;
 }
 
 // The style of dialog template id (DIALOG or DIALOGEX); 0 if there is none.

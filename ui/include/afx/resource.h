@@ -38,6 +38,7 @@ struct Control {
     int x, y, cx, cy;
     DWORD style;               // WS_VISIBLE, WS_TABSTOP, WS_GROUP, WS_BORDER, ES_AUTOHSCROLL, SS_NOPREFIX, ...
     UINT icon = 0;             // ControlKind::Icon: the icon resource id
+    DWORD exStyle = 0;
 };
 
 // A dialog template; controls in template order (= tab order).
@@ -50,6 +51,10 @@ struct Dialog {
     int pointSize;             // font, e.g. 9
     const char* face;          // UTF-8, e.g. "ＭＳ Ｐゴシック"
     std::vector<Control> controls;
+    bool extended = false;     // an extended template (DIALOGEX), which carries the three fields below
+    int weight = 0;            // 0 (don't care) or 100..900; 400 is normal
+    bool italic = false;
+    int charset = 1;           // DEFAULT_CHARSET
 };
 
 // One image of an icon: either 16-colour pixel data or an embedded PNG/BMP.
@@ -83,6 +88,13 @@ void Register(const Dialog& dialog);
 void Register(const Icon& icon);
 void Register(const StringTable& table);
 void Register(const String& string);
+
+// Registers every dialog template, string table and icon of a compiled
+// resource file (the standard .res format a resource compiler writes, e.g.
+// windres -O res) and keeps what it reads for the life of the process. The
+// bytes are only read during the call. Throws a std::runtime_error naming
+// what is malformed, and then registers nothing.
+void RegisterCompiled(const unsigned char* data, std::size_t size);
 
 // Lookups; nullptr when the id is not registered.
 const Dialog* FindDialog(UINT id);
