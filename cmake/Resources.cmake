@@ -1,6 +1,7 @@
 # orbelin_add_resources(target RC script [VERSION_ONLY] [DEPENDS files...])
-# Compiles a resource script with windres into the standard compiled format
-# (.res) and embeds it into target (see ui/tools/rc_embed.cpp): the program's
+# On Windows the script is linked into target as the platform's resources.
+# Elsewhere it compiles the script with windres into the standard compiled
+# format (.res) and embeds it into target (see ui/tools/rc_embed.cpp): the program's
 # dialogs, strings and icons for the dialog library, and the version block in
 # the section .rsrc.version. VERSION_ONLY embeds just the version block.
 # The script's folder and the project's generated headers are on its include
@@ -12,6 +13,17 @@ find_path(ORBELIN_WINRES_INCLUDE winres.h PATHS /usr/share/mingw-w64/include NO_
 
 function(orbelin_add_resources target)
   cmake_parse_arguments(R "VERSION_ONLY" "RC" "DEPENDS" ${ARGN})
+  if(WIN32)
+    # Windows reads a module's resources itself: the script is linked in
+    # (the RC language, windres), all of it.
+    get_filename_component(script ${R_RC} ABSOLUTE)
+    get_filename_component(folder ${script} DIRECTORY)
+    target_sources(${target} PRIVATE ${script})
+    # Files the script names (icons) are found beside it.
+    target_include_directories(${target} PRIVATE $<$<COMPILE_LANGUAGE:RC>:${folder}>)
+    set_property(SOURCE ${script} APPEND PROPERTY OBJECT_DEPENDS ${R_DEPENDS})
+    return()
+  endif()
   if(NOT ORBELIN_WINDRES OR NOT ORBELIN_WINRES_INCLUDE)
     message(FATAL_ERROR "windres and winres.h are needed (Debian: binutils-mingw-w64 mingw-w64-common; scripts/deps)")
   endif()
