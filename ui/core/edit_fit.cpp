@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/pasted_text.h"
+
 namespace afx_detail {
 namespace {
 
@@ -41,8 +43,7 @@ EditFit FitEditChange(const std::u16string& before, const std::u16string& after,
     const std::u16string head = after.substr(0, prefix);
     const std::u16string tail = after.substr(after.size() - suffix);
     std::u16string inserted = after.substr(prefix, after.size() - suffix - prefix);
-    const std::size_t lineBreak = inserted.find_first_of(u"\r\n");
-    if (lineBreak != std::u16string::npos) inserted.resize(lineBreak);
+    inserted.resize(FirstLineLength(inserted));
 
     std::size_t kept = inserted.size();
     if (limit > 0) {

@@ -1,7 +1,8 @@
 // What a single-line edit box keeps of a change the user made (typed,
-// pasted, dropped): the inserted text up to its first line break, and of
+// pasted, dropped), worked out from its text before and after: the
+// inserted text up to its first line break (core/pasted_text.h), and of
 // that only whole characters that fit the box's limit in code-page bytes.
-// Both backends apply it to the UTF-16 text their edit control holds.
+// For a backend whose edit control has no hook before the change (Win32).
 #ifndef UI_CORE_EDIT_FIT_H
 #define UI_CORE_EDIT_FIT_H
 

@@ -52,18 +52,18 @@ DWORD TemplateStyle(UINT id) {
     return style;
 }
 
-void CenterOverOwner(HWND hwnd) {
+void CentreOverOwner(HWND hwnd) {
     RECT window;
     GetWindowRect(hwnd, &window);
     HWND owner = GetWindow(hwnd, GW_OWNER);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoA(MonitorFromWindow(owner ? owner : hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
-    RECT over = monitor.rcWork;
-    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &over);
-    const POINT origin = afx_detail::CenteredOver(over, window.right - window.left, window.bottom - window.top,
-                                                  monitor.rcWork);
-    SetWindowPos(hwnd, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT ownerRect;
+    const RECT* over = nullptr;
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner) && GetWindowRect(owner, &ownerRect)) over = &ownerRect;
+    const RECT placed = afx_detail::CentredWindowRect(window, over, monitor.rcWork);
+    SetWindowPos(hwnd, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 struct Creation {
@@ -87,7 +87,8 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
         RECT after;
         GetWindowRect(hwnd, &after);
         const bool moved = std::memcmp(&before, &after, sizeof before) != 0;
-        if (!(creation->templateStyle & (WS_VISIBLE | WS_CHILD)) && !moved) CenterOverOwner(hwnd);
+        if (!(creation->templateStyle & WS_CHILD) && afx_detail::OpensCentred(creation->templateStyle, moved))
+            CentreOverOwner(hwnd);
         if (afx_detail::HasModalObserver()) PostMessageA(hwnd, kShownMessage, 0, 0);
     }
     return focusFirst;

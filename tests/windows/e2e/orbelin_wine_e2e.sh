@@ -124,7 +124,7 @@ scenario_about() {
   read -r -a main <<<"$(window_rect Orbelin)"
   [[ "${main[*]}" == "$main_before" ]] || fail "the main window moved: $main_before -> ${main[*]}"
   local width=$(( about[2] - about[0] )) height=$(( about[3] - about[1] ))
-  local x=$(( main[0] + (main[2] - main[0] - width) / 2 )) y=$(( main[1] + (main[3] - main[1] - height) / 2 ))
+  local x=$(( (main[0] + main[2]) / 2 - width / 2 )) y=$(( (main[1] + main[3]) / 2 - height / 2 ))
   (( x < 0 )) && x=0
   (( y < 0 )) && y=0
   [[ ${about[0]} -eq $x && ${about[1]} -eq $y ]] \

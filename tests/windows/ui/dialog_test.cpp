@@ -234,8 +234,8 @@ TEST(Win32SystemMenu, AboutOpensCentredOverTheOwnerAndEscapeClosesIt) {
     // Centred over the main window, kept inside the screen (the main window
     // sits at its top-left corner, and the About box is the wider one).
     const LONG width = about.right - about.left, height = about.bottom - about.top;
-    EXPECT_EQ(about.left, std::max(0L, main.left + (main.right - main.left - width) / 2));
-    EXPECT_EQ(about.top, std::max(0L, main.top + (main.bottom - main.top - height) / 2));
+    EXPECT_EQ(about.left, std::max(0L, (main.left + main.right) / 2 - width / 2));
+    EXPECT_EQ(about.top, std::max(0L, (main.top + main.bottom) / 2 - height / 2));
     EXPECT_GT(about.top, 0);
     EXPECT_EQ(std::memcmp(&mainBefore, &mainAfter, sizeof mainBefore), 0) << "the main window moved";
 }
