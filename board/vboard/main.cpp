@@ -1,10 +1,8 @@
 // vboard: a simulated USB board with an HD44780 display, in the foreground.
 // While it runs, board N is plugged in; when it ends, it is unplugged.
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 #include "console.h"
@@ -54,39 +52,6 @@ void UnplugOnExit(const std::string &path, uint32_t board)
 	std::atexit(UnplugAndEndAtOnce);
 }
 
-bool WriteFile(const std::string &path, const std::string &bytes, std::string &error)
-{
-	std::FILE *file = std::fopen(path.c_str(), "wb");
-	if (!file) {
-		error = "cannot write " + path + ": " + std::strerror(errno);
-		return false;
-	}
-	const bool complete = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-	const int writeError = errno;
-	if (std::fclose(file) != 0 || !complete) {
-		error = "cannot write " + path + ": " + std::strerror(complete ? errno : writeError);
-		return false;
-	}
-	return true;
-}
-
-int Show(const vboard::Options &options)
-{
-	const auto kind = !options.png.empty() ? wire::SnapshotKind::Png
-	                  : options.json       ? wire::SnapshotKind::Json
-	                                       : wire::SnapshotKind::Lines;
-	std::string bytes;
-	std::string error;
-	if (!vboard::FetchSnapshot(options.board, kind, bytes, error) ||
-	    (kind == wire::SnapshotKind::Png && !WriteFile(options.png, bytes, error))) {
-		std::fprintf(stderr, "vboard show: %s\n", error.c_str());
-		return 1;
-	}
-	if (kind != wire::SnapshotKind::Png)
-		std::fputs(bytes.c_str(), stdout);
-	return 0;
-}
-
 int RunBoard(const vboard::Options &options)
 {
 	std::string error;
@@ -134,5 +99,5 @@ int main(int argc, char **argv)
 		std::fprintf(stderr, "vboard: %s\n%s", error.c_str(), vboard::kUsage);
 		return 2;
 	}
-	return options.show ? Show(options) : RunBoard(options);
+	return options.show ? vboard::ShowCommand(options) : RunBoard(options);
 }

@@ -20,9 +20,19 @@ struct Options {
 	hd44780::Geometry geometry{20, 2};
 };
 
+// Whether this build can draw the display's picture (--window, --png);
+// the Windows build cannot.
+#if defined(VBOARD_NO_PICTURES)
+inline constexpr bool kHasPictures = false;
+inline constexpr const char kUsage[] =
+    "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace]\n"
+    "       vboard show [--board N] [--json]\n";
+#else
+inline constexpr bool kHasPictures = true;
 inline constexpr const char kUsage[] =
     "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window]\n"
     "       vboard show [--board N] [--json | --png FILE]\n";
+#endif
 
 // Parses argv; on failure returns false with `error` set.
 bool ParseOptions(int argc, char **argv, Options &options, std::string &error);

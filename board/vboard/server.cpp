@@ -2,11 +2,9 @@
 
 #include <poll.h>
 
-#include "brantor.h"
 #include "os/signals.h"
 #include "os/wakeup.h"
 #include "picture_png.h"
-#include "snapshot.h"
 
 namespace vboard {
 namespace {
@@ -20,8 +18,8 @@ constexpr std::chrono::milliseconds kReplySendLimit{200};
 } // namespace
 
 Server::Server(Board &board, board_os::Fd listener, board_os::Fd signals, Console &console)
-    : board_(board), listener_(std::move(listener)), signals_(std::move(signals)), stop_(board_os::NewWakeup()),
-      console_(console)
+    : service_(board, console, PicturePng), listener_(std::move(listener)), signals_(std::move(signals)),
+      stop_(board_os::NewWakeup()), console_(console)
 {
 }
 
@@ -32,7 +30,7 @@ void Server::Stop() const
 
 void Server::Run()
 {
-	Redraw();
+	service_.Redraw();
 	for (;;) {
 		constexpr std::size_t kFirstConnection = 3;
 		std::vector<pollfd> fds{{signals_.Get(), POLLIN, 0}, {stop_.Get(), POLLIN, 0}, {listener_.Get(), POLLIN, 0}};
@@ -53,7 +51,7 @@ void Server::Run()
 		}
 		if (fds[2].revents)
 			Accept();
-		Redraw();
+		service_.Redraw();
 	}
 }
 
@@ -91,7 +89,7 @@ bool Server::Serve(Connection &connection)
 			return false;
 		}
 		bool closeAfter = false;
-		const std::vector<uint8_t> frame = wire::EncodeReply(Dispatch(connection, *request, closeAfter));
+		const std::vector<uint8_t> frame = wire::EncodeReply(service_.Dispatch(connection.peer, *request, closeAfter));
 		const auto deadline = std::chrono::steady_clock::now() + kReplySendLimit;
 		if (board_os::SendAll(connection.fd, frame.data(), frame.size(), deadline) != board_os::IoStatus::Ok || closeAfter)
 			return false;
@@ -101,71 +99,10 @@ bool Server::Serve(Connection &connection)
 	return !connection.reader.Broken();
 }
 
-wire::Reply Server::Dispatch(Connection &connection, const wire::Request &request, bool &closeAfter)
-{
-	switch (request.op) {
-	case wire::Op::Open:
-		if (request.a != board_.Number())
-			return {BRT_ERROR_NOT_FOUND, {}};
-		if (held_ && !connection.holder)
-			return {BRT_ERROR_BUSY, {}};
-		held_ = connection.holder = true;
-		console_.Trace("open");
-		return {BRT_SUCCESS, {}};
-	case wire::Op::Close:
-		closeAfter = true;
-		if (!connection.holder)
-			return {BRT_ERROR_ACCESS, {}};
-		held_ = connection.holder = false;
-		console_.Trace("close");
-		return {BRT_SUCCESS, {}};
-	case wire::Op::Snapshot:
-		return Snapshot(static_cast<wire::SnapshotKind>(request.a));
-	default:
-		if (!connection.holder)
-			return {BRT_ERROR_ACCESS, {}};
-		return board_.Handle(request);
-	}
-}
-
-wire::Reply Server::Snapshot(wire::SnapshotKind kind) const
-{
-	if (kind == wire::SnapshotKind::Png) {
-		std::vector<uint8_t> png = PicturePng(board_.Display(), board_.Time());
-		if (png.empty() || png.size() > wire::kMaxPayload - wire::kReplyHeaderSize)
-			return {BRT_ERROR_OVERFLOW, {}};
-		return {BRT_SUCCESS, std::move(png)};
-	}
-	const std::string text = kind == wire::SnapshotKind::Json ? SnapshotJson(board_, held_) : LinesText(board_.Display());
-	return {BRT_SUCCESS, std::vector<uint8_t>(text.begin(), text.end())};
-}
-
-// The holder's connection ending releases the board; the display and the
-// module stay as they are, as on a board whose host went away.
 void Server::Drop(std::size_t index)
 {
-	if (connections_[index]->holder) {
-		held_ = false;
-		console_.Trace("host gone");
-	}
+	service_.Gone(connections_[index]->peer);
 	connections_.erase(connections_.begin() + static_cast<std::ptrdiff_t>(index));
-}
-
-void Server::Redraw()
-{
-	if (!console_.Draws() && !viewSink_)
-		return;
-	const hd44780::View view = board_.Display();
-	if (viewSink_)
-		viewSink_(view, board_.Time());
-	if (!console_.Draws())
-		return;
-	const ModuleRuntime *module = board_.Module();
-	std::string status = "board " + std::to_string(board_.Number()) + " \u00b7 " + std::to_string(view.geometry.columns) +
-	                     "x" + std::to_string(view.geometry.rows) + " \u00b7 module " +
-	                     (module ? module->Image().name + " running" : std::string("stopped")) +
-	                     (held_ ? " \u00b7 held" : "");
-	console_.Show(view, status);
 }
 
 } // namespace vboard

@@ -7,8 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "board.h"
-#include "console.h"
+#include "board_service.h"
 #include "os/unix_socket.h"
 
 namespace vboard {
@@ -17,11 +16,11 @@ class Server {
 public:
 	// Gets what the display shows after each step of the loop, on the
 	// server's thread.
-	using ViewSink = std::function<void(const hd44780::View &, hd44780::Instant now)>;
+	using ViewSink = BoardService::ViewSink;
 
 	Server(Board &board, board_os::Fd listener, board_os::Fd signals, Console &console);
 
-	void SetViewSink(ViewSink sink) { viewSink_ = std::move(sink); }
+	void SetViewSink(ViewSink sink) { service_.SetViewSink(std::move(sink)); }
 
 	// Serves until SIGINT, SIGTERM or Stop().
 	void Run();
@@ -32,25 +31,20 @@ private:
 	struct Connection {
 		board_os::Fd fd;
 		wire::FrameReader reader;
-		bool holder = false;
+		BoardService::Peer peer;
 	};
 
 	void Accept();
 	// False when the connection is to be dropped.
 	bool Serve(Connection &connection);
-	wire::Reply Dispatch(Connection &connection, const wire::Request &request, bool &closeAfter);
-	wire::Reply Snapshot(wire::SnapshotKind kind) const;
 	void Drop(std::size_t index);
-	void Redraw();
 
-	Board &board_;
+	BoardService service_;
 	board_os::Fd listener_;
 	board_os::Fd signals_;
 	board_os::Fd stop_;
 	Console &console_;
-	ViewSink viewSink_;
 	std::vector<std::unique_ptr<Connection>> connections_;
-	bool held_ = false;
 };
 
 } // namespace vboard
