@@ -45,8 +45,9 @@ std::wstring CommandLine(const std::vector<std::string> &argv)
 	return line;
 }
 
-// Starts `argv` with the given standard output (or the inherited one).
-bool Start(const std::vector<std::string> &argv, HANDLE out, PROCESS_INFORMATION &info)
+// Starts `argv` with the given standard output (and error, with
+// `withStderr`), or the inherited ones.
+bool Start(const std::vector<std::string> &argv, HANDLE out, bool withStderr, PROCESS_INFORMATION &info)
 {
 	std::wstring line = CommandLine(argv);
 	STARTUPINFOW startup{};
@@ -55,7 +56,7 @@ bool Start(const std::vector<std::string> &argv, HANDLE out, PROCESS_INFORMATION
 		startup.dwFlags = STARTF_USESTDHANDLES;
 		startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
 		startup.hStdOutput = out;
-		startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+		startup.hStdError = withStderr ? out : ::GetStdHandle(STD_ERROR_HANDLE);
 	}
 	return ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, out != nullptr, 0, nullptr, nullptr, &startup,
 	                        &info);
@@ -89,7 +90,7 @@ BoardProcess::BoardProcess(std::string vboardExe, uint32_t board, std::vector<st
 	std::vector<std::string> argv{exe_, "--board", std::to_string(board_)};
 	argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
 	PROCESS_INFORMATION info{};
-	if (!Start(argv, nullptr, info))
+	if (!Start(argv, nullptr, false, info))
 		return;
 	process_ = board_os::KernelHandle(info.hProcess);
 	thread_ = board_os::KernelHandle(info.hThread);
@@ -167,7 +168,7 @@ std::vector<std::string> BoardProcess::Lines() const
 	return lines;
 }
 
-std::string RunAndCapture(const std::vector<std::string> &argv, int *exitCode)
+std::string RunAndCapture(const std::vector<std::string> &argv, int *exitCode, bool withStderr)
 {
 	if (exitCode)
 		*exitCode = -1;
@@ -180,7 +181,7 @@ std::string RunAndCapture(const std::vector<std::string> &argv, int *exitCode)
 	board_os::KernelHandle writer(writeEnd);
 	::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 	PROCESS_INFORMATION info{};
-	const bool started = Start(argv, writeEnd, info);
+	const bool started = Start(argv, writeEnd, withStderr, info);
 	writer.Reset(); // only the child holds the write end now
 	if (!started)
 		return {};

@@ -52,8 +52,9 @@ private:
 };
 
 // Runs `argv` (argv[0] the program's path) to completion and returns what
-// it wrote to stdout; `exitCode` gets its exit code (-1 when it could not run).
-std::string RunAndCapture(const std::vector<std::string> &argv, int *exitCode = nullptr);
+// it wrote to stdout (and stderr, with `withStderr`); `exitCode` gets its
+// exit code (-1 when it could not run).
+std::string RunAndCapture(const std::vector<std::string> &argv, int *exitCode = nullptr, bool withStderr = false);
 
 // Sets VBOARD_DIR for this process and the processes it starts.
 void UseBoardTag(const std::string &tag);
