@@ -141,8 +141,8 @@ int main(int argc, char **argv)
 		std::wstring name(argv[2], argv[2] + std::char_traits<char>::length(argv[2]));
 		return Echo(name);
 	}
-	const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
-	const int calls = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2000;
+	const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
+	const int calls = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
 
 	EchoPartner echo;
 	board_testing::BoardProcess board(board_testing::BesideThisProgram(VBOARD_RELATIVE_EXE), 0);
