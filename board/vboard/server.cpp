@@ -1,26 +1,29 @@
 #include "server.h"
 
-#include <poll.h>
-
 #include "os/signals.h"
 #include "os/wakeup.h"
-#include "picture_png.h"
+#include "snapshot.h"
 
 namespace vboard {
 namespace {
 
-// More connections than this at once are refused; a host needs one.
-constexpr std::size_t kMaxConnections = 32;
-// A reply that cannot be handed to the socket within this time means the
-// peer stopped reading; the connection is dropped rather than the board stalled.
-constexpr std::chrono::milliseconds kReplySendLimit{200};
+// Event tags: the three fixed descriptors, then peers as slot + kFirstPeer
+// in the low half and the slot's generation in the high half.
+constexpr uint64_t kSignalsTag = 0;
+constexpr uint64_t kStopTag = 1;
+constexpr uint64_t kListenerTag = 2;
+constexpr uint64_t kFirstPeer = 3;
 
 } // namespace
 
-Server::Server(Board &board, board_os::Fd listener, board_os::Fd signals, Console &console)
-    : service_(board, console, PicturePng), listener_(std::move(listener)), signals_(std::move(signals)),
-      stop_(board_os::NewWakeup()), console_(console)
+Server::Server(Board &board, board_os::Fd listener, board_os::Fd signals, Console &console, ServiceLimits limits)
+    : board_(board), listener_(std::move(listener)), signals_(std::move(signals)), stop_(board_os::NewWakeup()),
+      console_(console), snapshots_(board), service_(board, console, snapshots_, *this, limits),
+      links_(service_.Capacity())
 {
+	poll_.Watch(signals_, kSignalsTag, true, false);
+	poll_.Watch(stop_, kStopTag, true, false);
+	poll_.Watch(listener_, kListenerTag, true, false);
 }
 
 void Server::Stop() const
@@ -30,32 +33,60 @@ void Server::Stop() const
 
 void Server::Run()
 {
-	service_.Redraw();
+	Redraw();
+	bool more = false;
 	for (;;) {
-		constexpr std::size_t kFirstConnection = 3;
-		std::vector<pollfd> fds{{signals_.Get(), POLLIN, 0}, {stop_.Get(), POLLIN, 0}, {listener_.Get(), POLLIN, 0}};
-		for (const auto &c : connections_)
-			fds.push_back({c->fd.Get(), POLLIN, 0});
-		if (::poll(fds.data(), fds.size(), -1) < 0)
-			continue; // EINTR
-		if (fds[0].revents) {
-			board_os::DrainSignals(signals_);
-			return;
+		const auto events = poll_.Wait(more ? 0 : TimeoutMs());
+		const ServiceTime now = ServiceClock::now();
+		bool accept = false;
+		for (const board_os::EventPoll::Event &event : events) {
+			if (event.tag == kSignalsTag) {
+				board_os::DrainSignals(signals_);
+				return;
+			}
+			if (event.tag == kStopTag)
+				return;
+			if (event.tag == kListenerTag) {
+				accept = true;
+				continue;
+			}
+			const PeerId peer = static_cast<PeerId>((event.tag & 0xFFFFFFFFu) - kFirstPeer);
+			if (peer >= links_.size() || Tag(peer) != event.tag || !links_[peer].fd.Valid())
+				continue; // closed earlier in this batch
+			if (event.readable || event.hungUp)
+				ReceiveFrom(peer, event.hungUp);
+			if (event.writable && links_[peer].fd.Valid())
+				SendTo(peer, now);
 		}
-		if (fds[1].revents)
-			return;
-		// Walk backwards so that dropping a connection keeps the indices valid.
-		for (std::size_t i = connections_.size(); i-- > 0;) {
-			if (fds[i + kFirstConnection].revents && !Serve(*connections_[i]))
-				Drop(i);
+		if (accept)
+			Accept(now);
+		more = service_.ServeTurn(now);
+		for (PeerId peer = 0; peer < links_.size(); ++peer) {
+			if (!links_[peer].fd.Valid())
+				continue;
+			if (!service_.Output(peer).empty())
+				SendTo(peer, now);
+			Watch(peer);
 		}
-		if (fds[2].revents)
-			Accept();
-		service_.Redraw();
+		Redraw();
 	}
 }
 
-void Server::Accept()
+int Server::TimeoutMs() const
+{
+	const auto deadline = service_.NextDeadline();
+	if (!deadline)
+		return -1;
+	const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - ServiceClock::now()).count();
+	return left < 0 ? 0 : static_cast<int>(left);
+}
+
+uint64_t Server::Tag(PeerId peer) const
+{
+	return (uint64_t{links_[peer].generation} << 32) | (peer + kFirstPeer);
+}
+
+void Server::Accept(ServiceTime now)
 {
 	for (;;) {
 		board_os::Fd fd = board_os::AcceptLocal(listener_);
@@ -65,44 +96,94 @@ void Server::Accept()
 			console_.Note("vboard: refused a connection from another user");
 			continue;
 		}
-		if (connections_.size() >= kMaxConnections)
-			continue;
-		auto connection = std::make_unique<Connection>();
-		connection->fd = std::move(fd);
-		connections_.push_back(std::move(connection));
+		const PeerId peer = service_.Admit(now);
+		Link &link = links_[peer];
+		link.fd = std::move(fd);
+		link.readable = true;
+		link.writable = false;
+		poll_.Watch(link.fd, Tag(peer), true, false);
+		// A host sends its first request right after connecting: take it now,
+		// before later newcomers can push this one out of a full table.
+		ReceiveFrom(peer, false);
 	}
 }
 
-bool Server::Serve(Connection &connection)
+void Server::ReceiveFrom(PeerId peer, bool hungUp)
 {
-	uint8_t buffer[16384];
-	const long n = board_os::ReceiveSome(connection.fd, buffer, sizeof buffer);
-	if (n == -1)
-		return true;
-	if (n <= 0)
-		return false;
-	connection.reader.Feed({buffer, static_cast<std::size_t>(n)});
-	while (auto payload = connection.reader.Next()) {
-		const auto request = wire::DecodeRequest(*payload);
-		if (!request) {
-			console_.Note("vboard: dropped a connection that sent a malformed request");
-			return false;
+	if (!service_.WantsInput(peer)) {
+		if (hungUp) { // gone, and it could not read a reply either
+			service_.Gone(peer);
+			Close(peer);
 		}
-		bool closeAfter = false;
-		const std::vector<uint8_t> frame = wire::EncodeReply(service_.Dispatch(connection.peer, *request, closeAfter));
-		const auto deadline = std::chrono::steady_clock::now() + kReplySendLimit;
-		if (board_os::SendAll(connection.fd, frame.data(), frame.size(), deadline) != board_os::IoStatus::Ok || closeAfter)
-			return false;
+		return;
 	}
-	if (connection.reader.Broken())
-		console_.Note("vboard: dropped a connection that sent an oversized frame");
-	return !connection.reader.Broken();
+	const long n = board_os::ReceiveSome(links_[peer].fd, buffer_, sizeof buffer_);
+	if (n == -1)
+		return;
+	if (n <= 0) {
+		service_.Gone(peer);
+		Close(peer);
+		return;
+	}
+	service_.Received(peer, {buffer_, static_cast<std::size_t>(n)});
 }
 
-void Server::Drop(std::size_t index)
+void Server::SendTo(PeerId peer, ServiceTime now)
 {
-	service_.Gone(connections_[index]->peer);
-	connections_.erase(connections_.begin() + static_cast<std::ptrdiff_t>(index));
+	while (links_[peer].fd.Valid()) {
+		const std::span<const uint8_t> output = service_.Output(peer);
+		if (output.empty())
+			return;
+		const long n = board_os::SendSome(links_[peer].fd, output.data(), output.size());
+		if (n == -1)
+			return;
+		if (n < 0) {
+			service_.Gone(peer);
+			Close(peer);
+			return;
+		}
+		service_.Sent(peer, static_cast<std::size_t>(n), now); // may hang up
+	}
+}
+
+void Server::Watch(PeerId peer)
+{
+	Link &link = links_[peer];
+	const bool readable = service_.WantsInput(peer);
+	const bool writable = !service_.Output(peer).empty();
+	if (readable == link.readable && writable == link.writable)
+		return;
+	link.readable = readable;
+	link.writable = writable;
+	poll_.Change(link.fd, Tag(peer), readable, writable);
+}
+
+void Server::HangUp(PeerId peer)
+{
+	Close(peer);
+}
+
+void Server::Close(PeerId peer)
+{
+	Link &link = links_[peer];
+	if (!link.fd.Valid())
+		return;
+	poll_.Forget(link.fd);
+	link.fd.Reset();
+	++link.generation;
+	link.readable = link.writable = false;
+}
+
+void Server::Redraw()
+{
+	if (!console_.Draws() && !viewSink_)
+		return;
+	const hd44780::View view = board_.Display();
+	if (viewSink_)
+		viewSink_(view, board_.Time());
+	if (!console_.Draws())
+		return;
+	console_.Show(view, StatusLine(board_, view, service_.Held()));
 }
 
 } // namespace vboard

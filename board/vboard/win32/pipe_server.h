@@ -1,22 +1,26 @@
 // vboard's pipe side on Windows: accepts this user's connections on the
-// board's named pipe and serves them in turns, the holder first, one request
-// per connection per turn. Every read and write is overlapped, so a peer
-// that stops reading holds up only itself: it is not served while its reply
-// is still on the way, and dropped when that takes too long.
+// board's named pipe and carries their bytes to and from the peer service
+// (fair turns, one holder at a time, limits on idle and stuck peers). All
+// pipe I/O is overlapped, so no peer ever blocks the board.
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "board_service.h"
+#include "board.h"
+#include "console.h"
 #include "os/win32/pipe_listener.h"
+#include "peer_service.h"
+#include "text_snapshots.h"
 
 namespace vboard {
 
-class PipeServer {
+class PipeServer final : private PeerTransport {
 public:
-	PipeServer(Board &board, std::unique_ptr<board_os::PipeListener> listener, Console &console);
-	~PipeServer();
+	PipeServer(Board &board, std::unique_ptr<board_os::PipeListener> listener, Console &console,
+	           ServiceLimits limits = WindowsLimits());
+	~PipeServer() override;
 
 	// Serves until Ctrl+C (or the console closing) or Stop(). False when
 	// the pipe could not be offered any more.
@@ -24,25 +28,32 @@ public:
 	// Makes Run() return; safe from any thread.
 	void Stop() const;
 
+	// One wait covers at most 64 handles: three of the server's own and a
+	// read and a write event per connection leave room for 30 connections.
+	static ServiceLimits WindowsLimits();
+
 private:
-	struct Connection;
+	struct Link;
 
-	void Accept();
-	// Moves `connection` one step on; false when it is to be dropped.
-	bool Advance(Connection &connection);
-	bool Complete(Connection &connection);
-	bool Dispatch(Connection &connection, const std::vector<uint8_t> &payload);
-	void DropStalled();
-	void Drop(std::size_t index);
-	// The turn order: the holder first, then the others as they came.
-	std::vector<Connection *> TurnOrder() const;
-	unsigned long WaitLimit() const;
+	void HangUp(PeerId peer) override;
+	void Close(PeerId peer);
+	void Accept(ServiceTime now);
+	// Takes what the link's finished operations did to the service and
+	// starts the next ones (the reply waiting, a read when input is wanted)
+	// until one is in flight. True when bytes arrived.
+	bool Pump(PeerId peer, ServiceTime now);
+	// The peer's pipe broke or it went away.
+	void Lost(PeerId peer);
+	unsigned long TimeoutMs() const;
+	void Redraw();
 
-	BoardService service_;
+	Board &board_;
 	std::unique_ptr<board_os::PipeListener> listener_;
 	board_os::KernelHandle stop_;
 	Console &console_;
-	std::vector<std::unique_ptr<Connection>> connections_;
+	TextSnapshots snapshots_;
+	PeerService service_;
+	std::vector<std::unique_ptr<Link>> links_; // by service slot
 	std::string listenError_;
 };
 
