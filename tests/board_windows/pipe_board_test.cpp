@@ -6,7 +6,9 @@
 
 #include <windows.h>
 #include <aclapi.h>
+#include <sddl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -201,6 +203,44 @@ TEST_F(PipeBoardTest, MalformedRequestDropsOnlyThatConnection)
 
 	EXPECT_EQ(ATF_LCDPuts(handle_, "still here"), BRT_SUCCESS);
 	EXPECT_EQ(board_->Lines()[0], "still here          ");
+}
+
+// Peers that misbehave on the pipe get the same treatment as on a socket:
+// a crowd of idle connections does not lock a new host out, and a peer that
+// pipelines requests and never reads its replies does not hold up the holder.
+TEST_F(PipeBoardTest, IdleCrowdDoesNotLockOutANewHost)
+{
+	std::vector<board_os::PipeEnd> crowd;
+	for (int i = 0; i < 40; ++i) {
+		crowd.push_back(board_os::ConnectLocal(board_->PipeName()));
+		ASSERT_TRUE(crowd.back().Valid()) << i;
+	}
+	Connect();
+	EXPECT_EQ(ATF_LCDPuts(handle_, "let in"), BRT_SUCCESS);
+	EXPECT_EQ(board_->Lines()[0], "let in              ");
+}
+
+TEST_F(PipeBoardTest, PeerThatNeverReadsDoesNotHoldUpTheHolder)
+{
+	Connect();
+	board_os::PipeEnd greedy = board_os::ConnectLocal(board_->PipeName());
+	ASSERT_TRUE(greedy.Valid());
+	// Two thousand JSON snapshot requests in one go, replies never read.
+	const uint8_t request[20] = {16, 0, 0, 0, 8, 1, 0, 0, 1};
+	std::vector<uint8_t> burst;
+	for (int i = 0; i < 2000; ++i)
+		burst.insert(burst.end(), request, request + sizeof request);
+	ASSERT_EQ(board_os::SendAll(greedy, burst.data(), burst.size(), Clock::now() + std::chrono::seconds(2)),
+	          board_os::IoStatus::Ok);
+
+	double worst = 0;
+	const auto until = Clock::now() + std::chrono::milliseconds(1500);
+	while (Clock::now() < until) {
+		const auto start = Clock::now();
+		ASSERT_EQ(ATF_LCDWriteData(handle_, 'x'), BRT_SUCCESS);
+		worst = std::max(worst, SecondsSince(start));
+	}
+	EXPECT_LT(worst, 0.5); // well under the transfer timeout
 }
 
 // The pipe's DACL has one entry, for this user; and its name has the user's.
