@@ -6,6 +6,7 @@
 
 #include "os/local_link.h"
 #include "os/socket_dir.h"
+#include "os/text_output.h"
 
 namespace vboard {
 namespace {
@@ -77,7 +78,7 @@ int ShowCommand(const Options &options)
 		return 1;
 	}
 	if (kind != wire::SnapshotKind::Png)
-		std::fputs(bytes.c_str(), stdout);
+		board_os::WriteText(stdout, bytes);
 	return 0;
 }
 

@@ -1,5 +1,6 @@
-// A stream of vboard's output on Windows: UTF-8 bytes as they are, and the
-// console told to show them as UTF-8 and to follow the frame's escape codes.
+// A stream of vboard's output on Windows: UTF-8 bytes as they are, and a
+// console told to follow the frame's escape codes (the text itself goes to
+// it through WriteText, os/text_output.h).
 #pragma once
 
 #include <cstdio>
