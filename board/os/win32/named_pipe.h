@@ -55,4 +55,13 @@ IoStatus ReceiveAvailable(const PipeEnd &pipe, void *data, std::size_t size, Dea
 // Receives exactly `size` bytes or gives up at `deadline`.
 IoStatus ReceiveExact(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline);
 
+// An overlapped receive is already one wait and one result: nothing to set
+// up, and ReceiveWaiting is ReceiveAvailable.
+inline bool UseWaitingReceives(const PipeEnd &, std::chrono::milliseconds) { return true; }
+inline IoStatus ReceiveWaiting(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline,
+                               std::size_t &received)
+{
+	return ReceiveAvailable(pipe, data, size, deadline, received);
+}
+
 } // namespace board_os
