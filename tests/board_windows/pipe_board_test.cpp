@@ -243,12 +243,16 @@ TEST_F(PipeBoardTest, PeerThatNeverReadsDoesNotHoldUpTheHolder)
 	EXPECT_LT(worst, 0.5); // well under the transfer timeout
 }
 
-// The pipe's DACL has one entry, for this user; and its name has the user's.
+// The pipe's DACL has one entry, for this user; its name has the user's;
+// and a host's end of it is not inherited by programs the host starts.
 TEST_F(PipeBoardTest, PipeLetsInOnlyThisUser)
 {
 	EXPECT_NE(board_->PipeName().find("vboard-" + board_os::CurrentUserName() + "-"), std::string::npos);
 	board_os::PipeEnd pipe = board_os::ConnectLocal(board_->PipeName());
 	ASSERT_TRUE(pipe.Valid());
+	DWORD flags = 0;
+	ASSERT_TRUE(::GetHandleInformation(pipe.Get(), &flags));
+	EXPECT_EQ(flags & HANDLE_FLAG_INHERIT, 0u);
 	PACL dacl = nullptr;
 	PSECURITY_DESCRIPTOR descriptor = nullptr;
 	ASSERT_EQ(::GetSecurityInfo(pipe.Get(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
