@@ -11,6 +11,7 @@
 #include "os/win32/pipe_listener.h"
 #include "os/win32/termination.h"
 #include "pipe_server.h"
+#include "project_version.h"
 #include "show.h"
 
 namespace {
@@ -52,6 +53,14 @@ int main(int argc, char **argv)
 	if (!vboard::ParseOptions(argc, argv, options, error)) {
 		std::fprintf(stderr, "vboard: %s\n%s", error.c_str(), vboard::kUsage);
 		return 2;
+	}
+	if (options.help) {
+		std::printf("%s%s", vboard::kUsage, vboard::kOptionsHelp);
+		return 0;
+	}
+	if (options.version) {
+		std::printf("vboard %s\n", PROJECT_VERSION_TEXT);
+		return 0;
 	}
 	if (options.show)
 		board_os::PrepareOutput(stdout);
