@@ -1,7 +1,8 @@
 # Windows programs built here run under Wine: CTest, custom commands and
 # gtest_discover_tests go through tests/wine/wine-run, which runs them in one
 # Wine prefix per build folder (ORBELIN_WINE_PREFIX, made on first use) with
-# code page 932. Tests that open windows also use tests/wine/with-xvfb.
+# code page 932. Tests that open windows also use tests/wine/with-xvfb and
+# the prefix ORBELIN_WINE_GUI_PREFIX.
 #
 # For a test of your own: add_test() with a built .exe needs nothing more;
 # a script that runs Windows programs itself gets ORBELIN_WINE_RUN and
@@ -20,6 +21,10 @@ endif()
 set(ORBELIN_WINE_RUN ${PROJECT_SOURCE_DIR}/tests/wine/wine-run)
 set(ORBELIN_WINE_PREFIX ${PROJECT_BINARY_DIR}/wine-prefix)
 set(ORBELIN_WITH_XVFB ${PROJECT_SOURCE_DIR}/tests/wine/with-xvfb)
+# Programs with windows run in a prefix of their own: Wine draws every
+# window of a prefix's session through the display driver its desktop
+# process started with, and a test without windows would start it with none.
+set(ORBELIN_WINE_GUI_PREFIX ${PROJECT_BINARY_DIR}/wine-prefix-gui)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${ORBELIN_WINE_RUN} ${ORBELIN_WINE_PREFIX})
 
 function(orbelin_wine_command out)

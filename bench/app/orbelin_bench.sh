@@ -23,9 +23,11 @@ if (( windows )); then
   orbelin=$bin/Orbelin.exe
   baseline=$bin/plain_clock_dialog.exe
   baseline_name="plain user32"
-  vboard=("$root/tests/wine/wine-run" "$build/wine-prefix" "$bin/vboard.exe")
+  # The prefix of the programs with windows (cmake/Wine.cmake).
+  wine_run=("$root/tests/wine/wine-run" "$build/wine-prefix-gui")
+  vboard=("${wine_run[@]}" "$bin/vboard.exe")
   # launch PROGRAM: replaces the shell by PROGRAM (its process id stays).
-  launch() { ORBELIN_WINE_DISPLAY=$DISPLAY exec "$root/tests/wine/wine-run" "$build/wine-prefix" "$1"; }
+  launch() { exec "${wine_run[@]}" "$1"; }
 else
   orbelin=$bin/Orbelin
   baseline=$build/bench/bin/qt_clock_dialog
@@ -52,6 +54,8 @@ if [[ -z "${DISPLAY:-}" ]]; then
   export DISPLAY=":$(head -n1 "$work/display")"
 fi
 export TZ=UTC QT_LOGGING_RULES="*.debug=false"
+# wine-run shows Windows programs only on a display it is given.
+export ORBELIN_WINE_DISPLAY=$DISPLAY
 
 # start_board NAME: a traced vboard of its own; sets BOARD_DIR.
 start_board() {

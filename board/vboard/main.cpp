@@ -1,10 +1,8 @@
 // vboard: a simulated USB board with an HD44780 display, in the foreground.
 // While it runs, board N is plugged in; when it ends, it is unplugged.
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 #include "console.h"
@@ -23,15 +21,18 @@ namespace {
 // window's toolkit ends the process itself when the display goes away.
 struct PluggedBoard {
 	char socketPath[4096] = {};
+	board_os::SocketIdentity socket;
 	uint32_t board = 0;
 };
 PluggedBoard g_plugged;
 
+// Removes the board's socket, unless its path names another board's socket
+// by now (someone removed ours and a new board took the path).
 void Unplug()
 {
 	if (g_plugged.socketPath[0] == '\0')
 		return;
-	::unlink(g_plugged.socketPath);
+	board_os::RemoveSocketIfOwn(g_plugged.socketPath, g_plugged.socket);
 	g_plugged.socketPath[0] = '\0';
 	std::fprintf(stderr, "vboard: board %u unplugged\n", g_plugged.board);
 }
@@ -49,44 +50,12 @@ void UnplugAndEndAtOnce()
 	::_exit(1);
 }
 
-void UnplugOnExit(const std::string &path, uint32_t board)
+void UnplugOnExit(const std::string &path, const board_os::SocketIdentity &socket, uint32_t board)
 {
 	std::snprintf(g_plugged.socketPath, sizeof g_plugged.socketPath, "%s", path.c_str());
+	g_plugged.socket = socket;
 	g_plugged.board = board;
 	std::atexit(UnplugAndEndAtOnce);
-}
-
-bool WriteFile(const std::string &path, const std::string &bytes, std::string &error)
-{
-	std::FILE *file = std::fopen(path.c_str(), "wb");
-	if (!file) {
-		error = "cannot write " + path + ": " + std::strerror(errno);
-		return false;
-	}
-	const bool complete = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-	const int writeError = errno;
-	if (std::fclose(file) != 0 || !complete) {
-		error = "cannot write " + path + ": " + std::strerror(complete ? errno : writeError);
-		return false;
-	}
-	return true;
-}
-
-int Show(const vboard::Options &options)
-{
-	const auto kind = !options.png.empty() ? wire::SnapshotKind::Png
-	                  : options.json       ? wire::SnapshotKind::Json
-	                                       : wire::SnapshotKind::Lines;
-	std::string bytes;
-	std::string error;
-	if (!vboard::FetchSnapshot(options.board, kind, bytes, error) ||
-	    (kind == wire::SnapshotKind::Png && !WriteFile(options.png, bytes, error))) {
-		std::fprintf(stderr, "vboard show: %s\n", error.c_str());
-		return 1;
-	}
-	if (kind != wire::SnapshotKind::Png)
-		std::fputs(bytes.c_str(), stdout);
-	return 0;
 }
 
 int RunBoard(const vboard::Options &options)
@@ -111,7 +80,8 @@ int RunBoard(const vboard::Options &options)
 		             options.board, path.c_str());
 		return 1;
 	}
-	board_os::Fd listener = board_os::ListenLocal(path, error);
+	board_os::SocketIdentity socket;
+	board_os::Fd listener = board_os::ListenLocal(path, error, socket);
 	if (!listener.Valid()) {
 		std::fprintf(stderr, "vboard: %s\n", error.c_str());
 		return 1;
@@ -120,9 +90,10 @@ int RunBoard(const vboard::Options &options)
 	vboard::SteadyBusClock clock;
 	vboard::Board board(options.board, options.geometry, clock);
 	vboard::Console console(stdout, ::isatty(STDOUT_FILENO) == 1, options.trace);
-	board.SetTraceSink([&console](const std::string &line) { console.Trace(line); });
+	if (options.trace)
+		board.SetTraceSink([&console](const std::string &line) { console.Trace(line); });
 	std::fprintf(stderr, "vboard: board %u plugged in at %s\n", options.board, path.c_str());
-	UnplugOnExit(path, options.board);
+	UnplugOnExit(path, socket, options.board);
 
 	vboard::Server server(board, std::move(listener), std::move(signals), console);
 	if (options.window)
@@ -151,5 +122,5 @@ int main(int argc, char **argv)
 		std::printf("vboard %s\n", PROJECT_VERSION_TEXT);
 		return 0;
 	}
-	return options.show ? Show(options) : RunBoard(options);
+	return options.show ? vboard::ShowCommand(options) : RunBoard(options);
 }

@@ -26,7 +26,9 @@ make_shim Orbelin "$WIN_BIN_DIR/Orbelin.exe"
 make_shim probe "$PROBE"
 BIN_DIR=$SHIM_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/lib.sh"
-trap 'cleanup; rm -rf "$SHIM_DIR"' EXIT
+# The prefix's server ends with the test: the next test's session starts on
+# its own display.
+trap 'cleanup; "$WINE_RUN" "$WINE_PREFIX" --stop || true; rm -rf "$SHIM_DIR"' EXIT
 
 probe() { "$SHIM_DIR/probe" "$@" | tr -d '\r'; }
 
@@ -49,7 +51,10 @@ type_text() {
   local LC_ALL=C.UTF-8
   local text=$1 ch cp i letter code
   local -A bound=() lent=()
-  local free=()
+  local free=() keymap
+  # Read whole, not through a pipe: under pipefail an early exit of the
+  # reader would fail xmodmap with SIGPIPE.
+  keymap=$(xmodmap -pke)
   for letter in {a..z}; do
     [[ ${text,,} == *"$letter"* ]] || free+=("$letter")
   done
@@ -61,7 +66,7 @@ type_text() {
     (( ${#free[@]} > 0 )) || fail "no free key left for '$ch'"
     letter=${free[0]}
     free=("${free[@]:1}")
-    code=$(xmodmap -pke | awk -v k="$letter" '$4 == k { print $2; exit }')
+    code=$(awk -v k="$letter" '$4 == k { print $2; exit }' <<<"$keymap")
     xmodmap -e "keycode $code = $(printf 'U%04X' "$cp")"
     bound[$cp]=$code
     lent[$code]=$letter
