@@ -49,6 +49,47 @@ TEST(Win32Dialog, InitRunsHiddenThenFocusIsOnTheFirstTabStopAndTabFollowsTemplat
     EXPECT_EQ(focus, (std::vector<int>{IDOK, IDC_SAMPLE_TEXT, IDC_SAMPLE_SHOW, IDOK}));
 }
 
+bool LooksDefault(HWND button) { return (GetWindowLongW(button, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON; }
+
+// One push button at a time looks like the default: the focused one, else
+// 終了; Enter presses the one that looks so.
+TEST(Win32Dialog, DefaultLookFollowsTheFocusAndEnterPressesThatButton) {
+    CSampleDlg dlg;
+    std::vector<std::pair<bool, bool>> looks;   // (終了, 表示) at each step
+    auto note = [&] { looks.push_back({LooksDefault(Item(dlg, IDOK)), LooksDefault(Item(dlg, IDC_SAMPLE_SHOW))}); };
+    const INT_PTR result = RunModal(dlg, {note, [] { win32test::PostKey(VK_TAB); }, note,
+                                          [] { win32test::PostKey(VK_TAB); }, note,
+                                          [] { win32test::PostKey(VK_RETURN); },
+                                          [] { win32test::PostKey(VK_TAB); }, note});
+    EXPECT_EQ(result, IDCANCEL);   // Enter on 表示 did not end the dialog
+    EXPECT_EQ(looks, (std::vector<std::pair<bool, bool>>{{true, false}, {true, false}, {false, true}, {true, false}}));
+    EXPECT_NE(std::find(dlg.m_log.begin(), dlg.m_log.end(), "show "), dlg.m_log.end());
+}
+
+// The template's font ("ＭＳ Ｐゴシック" 9 pt, IPAPGothic in the test prefix)
+// gives dialog base units of 7 x 13 at 96 dpi: 155 x 73 units are 271 x 119
+// pixels, and the prompt fits its static on one line.
+TEST(Win32Dialog, DialogFontMetricsAndThePromptOnOneLine) {
+    CSampleDlg dlg;
+    RECT client{}, prompt{};
+    SIZE text{};
+    RunModal(dlg, {[&] {
+        GetClientRect(dlg.GetSafeHwnd(), &client);
+        HWND label = GetDlgItem(dlg.GetSafeHwnd(), -1);
+        GetClientRect(label, &prompt);
+        const std::wstring caption = win32test::TextW(label);
+        HDC dc = GetDC(label);
+        HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+        SelectObject(dc, previous);
+        ReleaseDC(label, dc);
+    }});
+    EXPECT_EQ(client.right, 271);
+    EXPECT_EQ(client.bottom, 119);
+    EXPECT_LE(text.cx, prompt.right) << "the prompt wraps";
+    EXPECT_LE(text.cy, prompt.bottom);
+}
+
 TEST(Win32Dialog, EnterInTheEditEndsWithOkAndTransfersTheText) {
     CSampleDlg dlg;
     const INT_PTR result = RunModal(dlg, {[&] { SetFocus(Item(dlg, IDC_SAMPLE_TEXT)); },
