@@ -1,4 +1,11 @@
-# Windows builds (mingw-w64): module-definition files and import libraries.
+# Windows builds (mingw-w64): module-definition files, import libraries,
+# the install layout and a test of a binary's tables.
+
+# cmake --install gives an SDK folder: bin/ Quasel.dll and Quasel.atf,
+# lib/ the import libraries, include/ the headers, and the board stand-in
+# (its Brantor.dll and vboard.exe) in a folder of its own, so that someone
+# with the real board copies only Quasel beside the maker's Brantor.dll.
+set(ORBELIN_INSTALL_STANDIN_DIR stand-in)
 #
 # The project's .def files list every function with its __stdcall
 # decoration (BRT_Open@4), because the 32-bit import library needs it: a
@@ -53,3 +60,25 @@ endfunction()
 # Resource scripts are UTF-8 (#pragma code_page(65001) in each, and this).
 enable_language(RC)
 string(APPEND CMAKE_RC_FLAGS " -c 65001")
+
+# orbelin_pe_tables_test(<name> BINARY <target> IMPORTS <dll>... [EXPORTS <name>...|NONE]
+#                        [NAMES_FROM <dll> NAMES <name>...]):
+# a test that <target> imports from exactly these DLLs, exports exactly these
+# names and imports exactly NAMES from NAMES_FROM (objdump -p;
+# tests/windows/pe_tables.cmake).
+function(orbelin_pe_tables_test name)
+  cmake_parse_arguments(P "" "BINARY;NAMES_FROM" "IMPORTS;EXPORTS;NAMES" ${ARGN})
+  # The lists travel comma-separated: a ; would split the test's command.
+  string(REPLACE ";" "," imports "${P_IMPORTS}")
+  string(REPLACE ";" "," exports "${P_EXPORTS}")
+  set(args -DOBJDUMP=${MINGW_OBJDUMP} -DBINARY=$<TARGET_FILE:${P_BINARY}> -DIMPORTS=${imports})
+  if(P_EXPORTS)
+    list(APPEND args -DEXPORTS=${exports})
+  endif()
+  if(P_NAMES_FROM)
+    string(REPLACE ";" "," names "${P_NAMES}")
+    list(APPEND args -DNAMES_FROM=${P_NAMES_FROM} -DNAMES=${names})
+  endif()
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} ${args} -P ${PROJECT_SOURCE_DIR}/tests/windows/pe_tables.cmake)
+  set_tests_properties(${name} PROPERTIES LABELS windows)
+endfunction()

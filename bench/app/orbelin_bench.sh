@@ -23,8 +23,8 @@ if (( windows )); then
   orbelin=$bin/Orbelin.exe
   baseline=$bin/plain_clock_dialog.exe
   baseline_name="plain user32"
-  # The prefix of the programs with windows (cmake/Wine.cmake).
-  wine_run=("$root/tests/wine/wine-run" "$build/wine-prefix-gui")
+  # A Wine prefix of its own with its private display (tests/wine/wine-run).
+  wine_run=("$root/tests/wine/wine-run" "$build/wine-prefix-bench")
   vboard=("${wine_run[@]}" "$bin/vboard.exe")
   # launch PROGRAM: replaces the shell by PROGRAM (its process id stays).
   launch() { exec "${wine_run[@]}" "$1"; }
@@ -40,6 +40,7 @@ pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  (( windows )) && "${wine_run[@]}" --stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -47,15 +48,15 @@ trap 'exit 130' INT TERM
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
-if [[ -z "${DISPLAY:-}" ]]; then
+if (( windows )); then
+  "${wine_run[@]}" --start
+elif [[ -z "${DISPLAY:-}" ]]; then
   Xvfb -displayfd 9 -screen 0 640x400x24 -nolisten tcp -noreset 9>"$work/display" >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
   export DISPLAY=":$(head -n1 "$work/display")"
 fi
 export TZ=UTC QT_LOGGING_RULES="*.debug=false"
-# wine-run shows Windows programs only on a display it is given.
-export ORBELIN_WINE_DISPLAY=$DISPLAY
 
 # start_board NAME: a traced vboard of its own; sets BOARD_DIR.
 start_board() {

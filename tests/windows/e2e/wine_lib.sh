@@ -1,7 +1,7 @@
 # Helpers for the end-to-end tests of the Windows programs under Wine: the
-# Linux tests' helpers (tests/e2e/lib.sh: private Xvfb, private board,
-# xdotool, screenshots) with vboard.exe and Orbelin.exe run through
-# tests/wine/wine-run in their place.
+# Linux tests' helpers (tests/e2e/lib.sh: private board, xdotool,
+# screenshots) with vboard.exe and Orbelin.exe run through
+# tests/wine/wine-run in their place, on the prefix's private X display.
 #
 # Needs WIN_BIN_DIR (Orbelin.exe, vboard.exe, the DLLs, Quasel.atf),
 # WINE_RUN and WINE_PREFIX (the runner and the build's Wine prefix), PROBE
@@ -17,7 +17,7 @@ SHIM_DIR=$(mktemp -d "${TMPDIR:-/tmp}/orbelin-wine-shim.XXXXXX")
 make_shim() {   # make_shim NAME EXE
   cat >"$SHIM_DIR/$1" <<SHIM
 #!/usr/bin/env bash
-ORBELIN_WINE_DISPLAY=\${DISPLAY:-} exec "$WINE_RUN" "$WINE_PREFIX" "$2" "\$@"
+exec "$WINE_RUN" "$WINE_PREFIX" "$2" "\$@"
 SHIM
   chmod +x "$SHIM_DIR/$1"
 }
@@ -26,9 +26,13 @@ make_shim Orbelin "$WIN_BIN_DIR/Orbelin.exe"
 make_shim probe "$PROBE"
 BIN_DIR=$SHIM_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/lib.sh"
-# The prefix's server ends with the test: the next test's session starts on
-# its own display.
-trap 'cleanup; "$WINE_RUN" "$WINE_PREFIX" --stop || true; rm -rf "$SHIM_DIR"' EXIT
+trap 'cleanup; rm -rf "$SHIM_DIR"' EXIT
+
+# start_x: the windows open on the display of the prefix's session.
+start_x() {
+  DISPLAY=$("$WINE_RUN" "$WINE_PREFIX" --display) || fail "the Wine prefix has no display (wine-run --start)"
+  export DISPLAY
+}
 
 probe() { "$SHIM_DIR/probe" "$@" | tr -d '\r'; }
 
