@@ -107,30 +107,15 @@ TEST_F(OrbelinWin32Test, DisplayPutsTheTypedBytesOnLineTwo) {
     EXPECT_EQ(std::string(dlg.m_strText), "\xC3\xBD\xC4 HELLO");
 }
 
-// Watches for the board message, which comes up inside OnInitDialog.
-struct BoxWatch {
-    static inline CDialog* dialog = nullptr;
-    static inline bool seen = false, dialogVisible = true;
-    static inline win32test::MessageBoxSeen box{};
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        if (seen || !win32test::FindDialog(L"orbelin_win32_tests")) return;
-        dialogVisible = dialog->IsWindowVisible();
-        seen = win32test::CloseMessageBox(L"orbelin_win32_tests", &box);
-    }
-};
-
 TEST_F(OrbelinWin32Test, NoBoardShowsTheMessageBeforeTheWindowAndMakesNoFurtherCall) {
     recorder().SetOpenHandle(0);
     COrbelinDlg dlg;
-    BoxWatch::dialog = &dlg;
-    BoxWatch::seen = false;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 20, BoxWatch::Tick);
-    RunModal(dlg, {[&] { SendMessageW(Item(dlg, IDC_DISPLAY), BM_CLICK, 0, 0); }});
-    KillTimer(nullptr, timer);
-    ASSERT_TRUE(BoxWatch::seen);
-    EXPECT_FALSE(BoxWatch::dialogVisible);
-    EXPECT_EQ(BoxWatch::box.text, L"デバイスに接続できませんでした");
-    EXPECT_TRUE(BoxWatch::box.exclamation);
+    const auto init = win32test::RunModalClosingInitBox(
+        dlg, L"orbelin_win32_tests", {[&] { SendMessageW(Item(dlg, IDC_DISPLAY), BM_CLICK, 0, 0); }});
+    ASSERT_TRUE(init.seen);
+    EXPECT_FALSE(init.dialogVisible);
+    EXPECT_EQ(init.box.text, L"デバイスに接続できませんでした");
+    EXPECT_TRUE(init.box.exclamation);
     EXPECT_EQ(recorder().Ops(), std::vector<Op>{Op::Open});
 }
 

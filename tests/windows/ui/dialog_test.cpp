@@ -200,32 +200,16 @@ TEST(Win32DataExchange, TooLongTextShowsTheMessageAndSelectsTheText) {
     EXPECT_NE(std::find(dlg.m_log.begin(), dlg.m_log.end(), "show failed"), dlg.m_log.end());
 }
 
-// Watches for the message box from OnInitDialog, which runs its own loop
-// before the dialog is shown.
-struct InitBoxWatch {
-    static inline CDialog* dialog = nullptr;
-    static inline bool seen = false;
-    static inline bool dialogVisible = true;
-    static inline win32test::MessageBoxSeen box{};
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        if (seen || !win32test::FindDialog(L"ui_win32_tests")) return;
-        dialogVisible = dialog->IsWindowVisible();
-        seen = win32test::CloseMessageBox(L"ui_win32_tests", &box);
-    }
-};
-
 TEST(Win32MessageBox, BoxDuringInitComesBeforeTheWindowWithTitleAndExclamation) {
     CSampleDlg dlg;
     dlg.m_messageInInit = true;
-    InitBoxWatch::dialog = &dlg;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 20, InitBoxWatch::Tick);
     bool shownAfterwards = false;
-    RunModal(dlg, {[&] { shownAfterwards = dlg.IsWindowVisible(); }});
-    KillTimer(nullptr, timer);
-    ASSERT_TRUE(InitBoxWatch::seen);
-    EXPECT_FALSE(InitBoxWatch::dialogVisible);
-    EXPECT_EQ(InitBoxWatch::box.text, L"デバイスに接続できませんでした");
-    EXPECT_TRUE(InitBoxWatch::box.exclamation);
+    const auto init = win32test::RunModalClosingInitBox(dlg, L"ui_win32_tests",
+                                                        {[&] { shownAfterwards = dlg.IsWindowVisible(); }});
+    ASSERT_TRUE(init.seen);
+    EXPECT_FALSE(init.dialogVisible);
+    EXPECT_EQ(init.box.text, L"デバイスに接続できませんでした");
+    EXPECT_TRUE(init.box.exclamation);
     EXPECT_TRUE(shownAfterwards);
 }
 

@@ -128,4 +128,35 @@ bool CloseMessageBox(const std::wstring& caption, MessageBoxSeen* seen) {
     return true;
 }
 
+namespace {
+
+struct InitBoxWatch {
+    CDialog* dialog;
+    const std::wstring* caption;
+    BoxBeforeWindow result;
+};
+
+InitBoxWatch* g_watch = nullptr;
+
+void CALLBACK WatchTick(HWND, UINT, UINT_PTR, DWORD) {
+    InitBoxWatch* watch = g_watch;
+    if (!watch || watch->result.seen || !FindDialog(*watch->caption)) return;
+    watch->result.dialogVisible = watch->dialog->IsWindowVisible();
+    watch->result.seen = CloseMessageBox(*watch->caption, &watch->result.box);
+}
+
+}  // namespace
+
+BoxBeforeWindow RunModalClosingInitBox(CDialog& dialog, const std::wstring& caption, std::vector<Step> steps) {
+    InitBoxWatch watch{&dialog, &caption, {}};
+    g_watch = &watch;
+    // Its own timer: the box's loop runs inside OnInitDialog, before the
+    // steps of RunModal start.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, WatchTick);
+    RunModal(dialog, std::move(steps));
+    KillTimer(nullptr, timer);
+    g_watch = nullptr;
+    return watch.result;
+}
+
 }  // namespace win32test

@@ -55,6 +55,16 @@ struct MessageBoxSeen {
 // The open message box (caption given), read and closed with OK; false if none.
 bool CloseMessageBox(const std::wstring& caption, MessageBoxSeen* seen);
 
+// What came up while a dialog initialised (before its window shows).
+struct BoxBeforeWindow {
+    bool seen = false;            // a box with the caption came up
+    bool dialogVisible = true;    // the dialog's window was visible meanwhile
+    MessageBoxSeen box{};
+};
+// RunModal, closing the first message box captioned caption (read first)
+// that comes up while the dialog initialises.
+BoxBeforeWindow RunModalClosingInitBox(CDialog& dialog, const std::wstring& caption, std::vector<Step> steps);
+
 }  // namespace win32test
 
 #endif
