@@ -13,7 +13,8 @@
 // timed on its own, so that a slow moment of the machine hits them alike;
 // each figure is the median of its calls, with the 10th percentile beside
 // it, and each user command is printed against the bare round trip as a
-// ratio of medians.
+// ratio of medians (and of 10th percentiles: the calls that met no other
+// load on the machine).
 //
 //   pipe_bench [CALLS]
 #include <windows.h>
@@ -180,10 +181,12 @@ int main(int argc, char **argv)
 	const double bare = Quantile(figures[0].us, 0.5);
 	std::printf("%d calls each, taking turns; median (10th percentile)\n", calls);
 	std::printf("%-30s %9.2f us (%.2f)\n", figures[0].label, bare, Quantile(figures[0].us, 0.1));
+	const double bareFast = Quantile(figures[0].us, 0.1);
 	for (std::size_t i = 1; i < 3; ++i) {
 		const double median = Quantile(figures[i].us, 0.5);
-		std::printf("%-30s %9.2f us (%.2f)   ratio %.2f (target <= 1.30)\n", figures[i].label, median,
-		            Quantile(figures[i].us, 0.1), median / bare);
+		const double fast = Quantile(figures[i].us, 0.1);
+		std::printf("%-30s %9.2f us (%.2f)   ratio %.2f (%.2f), target <= 1.30\n", figures[i].label, median, fast,
+		            median / bare, fast / bareFast);
 	}
 	std::printf("%-30s %9.3f ms   (controller alone: %.3f ms)\n", figures[3].label,
 	            Quantile(figures[3].us, 0.5) / 1e3, (1520 + 20 * 41) / 1e3);
