@@ -1,4 +1,11 @@
-# Windows builds (mingw-w64): module-definition files and import libraries.
+# Windows builds (mingw-w64): module-definition files, import libraries,
+# the install layout and a test of a binary's tables.
+
+# cmake --install gives an SDK folder: bin/ Quasel.dll and Quasel.atf,
+# lib/ the import libraries, include/ the headers, and the board stand-in
+# (its Brantor.dll and vboard.exe) in a folder of its own, so that someone
+# with the real board copies only Quasel beside the maker's Brantor.dll.
+set(ORBELIN_INSTALL_STANDIN_DIR stand-in)
 #
 # The project's .def files list every function with its __stdcall
 # decoration (BRT_Open@4), because the 32-bit import library needs it: a

@@ -3,8 +3,7 @@
 // borrowed for the length of each call.
 #include "lcd_api.h"
 
-#include <cstring>
-
+#include "bounded_copy.h"
 #include "brantor.h"
 #include "module_file.h"
 #include "user_commands.h"
@@ -90,9 +89,7 @@ QUASEL_API int32_t QUASEL_CALL ATF_LCDPuts(uint32_t handle, const char *text)
 	// The copy reads no further than byte 256 of the caller's string and
 	// keeps the first 256 bytes at most, terminated; only those are sent.
 	char buffer[kPutsBufferSize];
-	const std::size_t length = strnlen(text, kPutsMaxLength);
-	std::memcpy(buffer, text, length);
-	buffer[length] = '\0';
+	const std::size_t length = quasel::BoundedCopy(buffer, text, kPutsMaxLength);
 	const auto n = static_cast<uint32_t>(length);
 	return BRT_ATFUserCommand(handle, quasel::ATF_LCDCMD_PUTS, n, 0, buffer, n);
 }
