@@ -24,8 +24,6 @@ public:
 	wire::Reply Handle(const wire::Request &request);
 	// The same into `reply`, whose data's storage is reused.
 	void Handle(const wire::Request &request, wire::Reply &reply);
-	// Whether a trace sink is set (building trace lines costs time).
-	bool Traced() const { return static_cast<bool>(trace_); }
 
 	void SetTraceSink(TraceSink sink) { trace_ = std::move(sink); }
 

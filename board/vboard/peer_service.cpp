@@ -195,7 +195,7 @@ PeerService::Step PeerService::ServeOne(PeerId id, ServiceTime now)
 		HangUp(id);
 		return Step::Idle;
 	}
-	if (!peer.holder && Costly(peer, request_)) {
+	if (!peer.holder && Costly(request_)) {
 		if (now < nextRender_) {
 			deferred_ = true;
 			return Step::Deferred;
@@ -210,7 +210,7 @@ PeerService::Step PeerService::ServeOne(PeerId id, ServiceTime now)
 	return Step::Served;
 }
 
-bool PeerService::Costly(const Peer &, const wire::Request &request)
+bool PeerService::Costly(const wire::Request &request)
 {
 	return request.op == wire::Op::Snapshot && !snapshots_.Cheap(static_cast<wire::SnapshotKind>(request.a));
 }

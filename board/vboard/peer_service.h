@@ -87,14 +87,15 @@ public:
 	// free afterwards (no HangUp follows).
 	void Gone(PeerId peer);
 
-	// Bytes the peer sent.
+	// Bytes the peer sent (copied; the caller keeps its buffer).
 	void Received(PeerId peer, std::span<const uint8_t> bytes);
 	// Whether the transport should receive more from the peer: false while
 	// it has a whole frame's worth waiting to be served.
 	bool WantsInput(PeerId peer) const;
 
 	// Reply bytes waiting to be sent to the peer; valid until the next call
-	// to a non-const function.
+	// to a non-const function (a transport whose sends complete later, such
+	// as overlapped pipe writes, sends a copy).
 	std::span<const uint8_t> Output(PeerId peer) const;
 	// The transport sent the first `count` bytes of Output(); may hang up.
 	void Sent(PeerId peer, std::size_t count, ServiceTime now);
@@ -130,7 +131,8 @@ private:
 	// The complete frame at the front of the peer's input: its payload, or
 	// nothing (with `broken` set when the prefix announces too much).
 	std::optional<std::span<const uint8_t>> NextFrame(const Peer &peer, bool &broken) const;
-	bool Costly(const Peer &peer, const wire::Request &request);
+	// A snapshot that needs a fresh rendering.
+	bool Costly(const wire::Request &request);
 	void Dispatch(Peer &peer, const wire::Request &request);
 	void Reply(Peer &peer, int32_t result, std::span<const uint8_t> data = {});
 	void UpdateFull(Peer &peer, ServiceTime now);

@@ -86,9 +86,11 @@ uint64_t Server::Tag(PeerId peer) const
 	return (uint64_t{links_[peer].generation} << 32) | (peer + kFirstPeer);
 }
 
+// At most a table's worth per round, so that a peer connecting again and
+// again as fast as it can cannot keep the loop from serving.
 void Server::Accept(ServiceTime now)
 {
-	for (;;) {
+	for (std::size_t accepted = 0; accepted < links_.size(); ++accepted) {
 		board_os::Fd fd = board_os::AcceptLocal(listener_);
 		if (!fd.Valid())
 			return;

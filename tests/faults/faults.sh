@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Faults injected into the real programs: the real Orbelin on a real vboard
-# under a private Xvfb, driven with xdotool. Usage: faults.sh SCENARIO [ARG]
+# under a private Xvfb, driven with xdotool; and a real vboard under hostile
+# peers while a holder times its calls. Usage: faults.sh SCENARIO [ARG]
 # Every process started here is ended when the script exits (lib.sh).
 source "$(dirname "$0")/../e2e/lib.sh"
 : "${RAW_CLIENT:?RAW_CLIENT: the raw socket client}"
@@ -314,13 +315,21 @@ scenario_never_reading() {
 }
 
 # More idle and half-sent connections than the board has room for, kept up:
-# a new host still opens the board and viewers are answered.
+# a new host still opens the board, viewers are answered, and Orbelin
+# started meanwhile shows its clock with no message.
 scenario_idle_crowd() {
+  start_x
   start_board --trace
-  hostile $(( HOLD_SECONDS + 3 )) crowd 40
+  hostile $(( HOLD_SECONDS + 8 )) crowd 40
   sleep 2.5 # past the idle limit: the crowd has been closed and came back
   show_answers "with the table full"
   hold_board
+  start_orbelin
+  WIN=$(main_window)
+  wait_for 5 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -Eq '^[0-9]{2}/[0-9]{2} '" \
+    || fail "Orbelin shows no clock among the crowd: '$(lcd_line 1)'"
+  shot faults_idle_crowd
+  no_message_boxes
   show_answers "after the holder"
   hostile_summary
 }
