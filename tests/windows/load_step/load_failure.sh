@@ -74,11 +74,12 @@ for mode in error version; do
   run_and_close_box "$mode" load_probe.exe "load-failure-$mode.png"
   expect_line "$mode" "$box"
   expect_line "$mode" "loaded=0 error=1114"
-  # A granted version other than 1.1 is cleaned up; a failed start is not.
+  # Version 1.1 asked for; a granted version other than 1.1 is cleaned up,
+  # a failed start is not.
   if [[ $mode == error ]]; then
-    expect_line "$mode" "startups=1 cleanups=0"
+    expect_line "$mode" "startups=1 cleanups=0 requested=0101"
   else
-    expect_line "$mode" "startups=1 cleanups=1"
+    expect_line "$mode" "startups=1 cleanups=1 requested=0101"
   fi
 done
 
