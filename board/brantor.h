@@ -36,11 +36,10 @@
 #endif
 
 /* BRT_API: how the declarations link. On Windows the library's exports come
- * from board/brantor.def, and callers import them (unless they carry the
- * part they call themselves, BRANTOR_STATIC: vboard and the result codes'
- * names); elsewhere the library exports what is marked so. */
+ * from board/brantor.def, and callers import them; elsewhere the library
+ * exports what is marked so. */
 #if defined(_WIN32)
-#if defined(BRANTOR_BUILDING) || defined(BRANTOR_STATIC)
+#if defined(BRANTOR_BUILDING)
 #define BRT_API
 #else
 #define BRT_API __declspec(dllimport)

@@ -82,3 +82,17 @@ function(orbelin_pe_tables_test name)
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} ${args} -P ${PROJECT_SOURCE_DIR}/tests/windows/pe_tables.cmake)
   set_tests_properties(${name} PROPERTIES LABELS windows)
 endfunction()
+
+# orbelin_copy_beside(<name> DIR <dir> FILES <file>... DEPENDS <target>...):
+# a step of every build that copies the files (generator expressions
+# welcome) into <dir> when they changed, so a copy is never stale.
+function(orbelin_copy_beside name)
+  cmake_parse_arguments(C "" "DIR" "FILES;DEPENDS" ${ARGN})
+  add_custom_target(${name} ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${C_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${C_FILES} ${C_DIR}
+    COMMAND_EXPAND_LISTS VERBATIM)
+  if(C_DEPENDS)
+    add_dependencies(${name} ${C_DEPENDS})
+  endif()
+endfunction()

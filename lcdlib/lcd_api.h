@@ -66,14 +66,17 @@ extern "C" {
 #define LCD_LINE2 0xC0      /**< address to 0x40 (start of line 2) */
 
 /** Finds "Quasel.atf" and has the board download and start it.
- *  Search order: the running program's directory, the current directory,
- *  the data directories (share/quasel of the prefix the library is installed
- *  in, then of the prefix it was built for, then /usr/share/quasel),
- *  then each PATH directory in order. Only a regular file with read
- *  permission counts; a candidate whose full path does not fit 260 bytes
- *  (259 characters and the terminator) is passed over like a missing file.
- *  Returns 0 when the module runs, ATF_LCD_ERR_NOFILE (no board call made)
- *  or the board library's result. */
+ *  On Windows the system's SearchPathA finds it, in its standard order: the
+ *  running program's directory, the current directory, the system
+ *  directories, then each PATH directory; a found path that does not fit
+ *  260 bytes (259 characters and the terminator) counts as not found. On
+ *  Linux: the running program's directory, the current directory, the data
+ *  directories (share/quasel of the prefix the library is installed in, then
+ *  of the prefix it was built for, then /usr/share/quasel), then each PATH
+ *  directory in order; only a regular file with read permission counts, and
+ *  a candidate whose full path does not fit 260 bytes is passed over like a
+ *  missing file. Returns 0 when the module runs, ATF_LCD_ERR_NOFILE (no
+ *  board call made) or the board library's result. */
 QUASEL_API int32_t QUASEL_CALL ATF_LCDAttach(uint32_t handle);
 
 /** Stops the module (board set-command 0), whether or not it was attached. */

@@ -9,11 +9,14 @@
 //                        same frame sizes as the bare round trip
 //   clock tick           ATF_LCDWriteReg(LCD_HOME) + ATF_LCDPuts(20 chars)
 //
-// Each figure is the fastest of several rounds, the rounds of all figures
-// interleaved so that a slow moment of the machine hits them alike; at the
-// end each user command is printed against the bare round trip as a ratio.
+// The calls take turns one by one (bare, command 1, command 2, ...), each
+// timed on its own, so that a slow moment of the machine hits them alike;
+// each figure is the median of its calls, with the 10th percentile beside
+// it, and each user command is printed against the bare round trip as a
+// ratio of medians (and of 10th percentiles: the calls that met no other
+// load on the machine).
 //
-//   pipe_bench [ROUNDS [CALLS_PER_ROUND]]
+//   pipe_bench [CALLS]
 #include <windows.h>
 
 #include <algorithm>
@@ -118,19 +121,27 @@ private:
 struct Figure {
 	const char *label;
 	std::function<bool()> call;
-	double best = 0; // us per call, fastest round
+	std::vector<double> us{}; // one sample per call
 };
 
-// Times `calls` calls; false when one failed.
-bool Round(Figure &figure, int calls)
+// Times one call into the figure's samples; false when it failed.
+bool TimeOne(Figure &figure)
 {
 	const auto start = Clock::now();
-	for (int i = 0; i < calls; ++i)
-		if (!figure.call())
-			return false;
-	const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / calls;
-	figure.best = figure.best == 0 ? us : std::min(figure.best, us);
+	if (!figure.call())
+		return false;
+	figure.us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
 	return true;
+}
+
+// The sample below which `fraction` of them lie.
+double Quantile(std::vector<double> samples, double fraction)
+{
+	if (samples.empty())
+		return 0;
+	const auto at = samples.begin() + static_cast<std::ptrdiff_t>(fraction * static_cast<double>(samples.size() - 1));
+	std::nth_element(samples.begin(), at, samples.end());
+	return *at;
 }
 
 } // namespace
@@ -141,8 +152,7 @@ int main(int argc, char **argv)
 		std::wstring name(argv[2], argv[2] + std::char_traits<char>::length(argv[2]));
 		return Echo(name);
 	}
-	const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
-	const int calls = argc > 2 ? std::max(1, std::atoi(argv[2])) : 300;
+	const int calls = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
 
 	EchoPartner echo;
 	board_testing::BoardProcess board(board_testing::BesideThisProgram(VBOARD_RELATIVE_EXE), 0);
@@ -160,21 +170,25 @@ int main(int argc, char **argv)
 	    {"user command 2 (read-status)", [&] { return BRT_ATFUserCommand(h, 2, 0, 0, nullptr, 0) == BRT_SUCCESS; }},
 	    {"clock tick (home + 20 chars)", [&] { return ATF_LCDWriteReg(h, LCD_HOME) == 0 && ATF_LCDPuts(h, line) == 0; }},
 	};
-	for (int r = 0; r < rounds; ++r)
+	for (int i = 0; i < calls; ++i)
 		for (Figure &figure : figures)
-			if (!Round(figure, figure.label[0] == 'c' ? std::max(1, calls / 20) : calls)) {
+			if ((figure.label[0] != 'c' || i % 20 == 0) && !TimeOne(figure)) {
 				std::fprintf(stderr, "pipe_bench: %s failed\n", figure.label);
 				return 1;
 			}
 	BRT_Close(h);
 
-	const double bare = figures[0].best;
-	std::printf("fastest of %d rounds of %d calls\n", rounds, calls);
-	std::printf("%-30s %9.2f us\n", figures[0].label, bare);
-	for (std::size_t i = 1; i < 3; ++i)
-		std::printf("%-30s %9.2f us   ratio %.2f (target <= 1.30)\n", figures[i].label, figures[i].best,
-		            figures[i].best / bare);
-	std::printf("%-30s %9.3f ms   (controller alone: %.3f ms)\n", figures[3].label, figures[3].best / 1e3,
-	            (1520 + 20 * 41) / 1e3);
+	const double bare = Quantile(figures[0].us, 0.5);
+	std::printf("%d calls each, taking turns; median (10th percentile)\n", calls);
+	std::printf("%-30s %9.2f us (%.2f)\n", figures[0].label, bare, Quantile(figures[0].us, 0.1));
+	const double bareFast = Quantile(figures[0].us, 0.1);
+	for (std::size_t i = 1; i < 3; ++i) {
+		const double median = Quantile(figures[i].us, 0.5);
+		const double fast = Quantile(figures[i].us, 0.1);
+		std::printf("%-30s %9.2f us (%.2f)   ratio %.2f (%.2f), target <= 1.30\n", figures[i].label, median, fast,
+		            median / bare, fast / bareFast);
+	}
+	std::printf("%-30s %9.3f ms   (controller alone: %.3f ms)\n", figures[3].label,
+	            Quantile(figures[3].us, 0.5) / 1e3, (1520 + 20 * 41) / 1e3);
 	return 0;
 }

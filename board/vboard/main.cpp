@@ -5,15 +5,13 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "command_line.h"
 #include "console.h"
 #include "live_window.h"
-#include "options.h"
 #include "os/signals.h"
 #include "os/socket_dir.h"
 #include "os/unix_socket.h"
-#include "project_version.h"
 #include "server.h"
-#include "show.h"
 
 namespace {
 
@@ -108,19 +106,5 @@ int RunBoard(const vboard::Options &options)
 
 int main(int argc, char **argv)
 {
-	vboard::Options options;
-	std::string error;
-	if (!vboard::ParseOptions(argc, argv, options, error)) {
-		std::fprintf(stderr, "vboard: %s\n%s", error.c_str(), vboard::kUsage);
-		return 2;
-	}
-	if (options.help) {
-		std::printf("%s%s", vboard::kUsage, vboard::kOptionsHelp);
-		return 0;
-	}
-	if (options.version) {
-		std::printf("vboard %s\n", PROJECT_VERSION_TEXT);
-		return 0;
-	}
-	return options.show ? vboard::ShowCommand(options) : RunBoard(options);
+	return vboard::RunCommandLine(argc, argv, RunBoard);
 }

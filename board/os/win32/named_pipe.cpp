@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "io_deadline.h"
 #include "user_identity.h"
 #include "utf8.h"
 
@@ -33,44 +34,24 @@ IoStatus StatusOf(DWORD error)
 	}
 }
 
-// One overlapped read or write of up to `size` bytes, waited for until
-// `deadline` and cancelled then; `done` gets the bytes moved.
+// One blocking read or write of up to `size` bytes, cancelled at
+// `deadline`; `done` gets the bytes moved.
 IoStatus Transfer(const PipeEnd &pipe, bool write, void *data, std::size_t size, Deadline deadline, DWORD &done)
 {
 	done = 0;
-	OVERLAPPED overlapped{};
-	overlapped.hEvent = pipe.Event();
+	if (std::chrono::steady_clock::now() >= deadline)
+		return IoStatus::Timeout;
+	const BlockingIoDeadline watch(deadline);
 	const DWORD chunk = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
-	const BOOL started = write ? ::WriteFile(pipe.Get(), data, chunk, nullptr, &overlapped)
-	                           : ::ReadFile(pipe.Get(), data, chunk, nullptr, &overlapped);
-	if (!started && ::GetLastError() != ERROR_IO_PENDING)
-		return StatusOf(::GetLastError());
-	if (!started && ::WaitForSingleObject(overlapped.hEvent, MillisecondsUntil(deadline)) != WAIT_OBJECT_0) {
-		// The buffer and the OVERLAPPED must outlive the operation: cancel
-		// it and wait until it is over. It may have completed meanwhile.
-		::CancelIoEx(pipe.Get(), &overlapped);
-		if (::GetOverlappedResult(pipe.Get(), &overlapped, &done, TRUE))
-			return IoStatus::Ok;
-		return ::GetLastError() == ERROR_OPERATION_ABORTED ? IoStatus::Timeout : StatusOf(::GetLastError());
-	}
-	if (!::GetOverlappedResult(pipe.Get(), &overlapped, &done, FALSE))
-		return StatusOf(::GetLastError());
-	return IoStatus::Ok;
+	const BOOL ok = write ? ::WriteFile(pipe.Get(), data, chunk, &done, nullptr)
+	                      : ::ReadFile(pipe.Get(), data, chunk, &done, nullptr);
+	if (ok)
+		return IoStatus::Ok;
+	const DWORD error = ::GetLastError();
+	return error == ERROR_OPERATION_ABORTED && watch.Expired() ? IoStatus::Timeout : StatusOf(error);
 }
 
 } // namespace
-
-PipeEnd::PipeEnd(KernelHandle pipe) : pipe_(std::move(pipe))
-{
-	if (pipe_.Valid())
-		event_ = NewEvent();
-}
-
-void PipeEnd::Reset()
-{
-	pipe_.Reset();
-	event_.Reset();
-}
 
 PipeEnd ConnectLocal(const std::string &path)
 {
@@ -82,7 +63,7 @@ PipeEnd ConnectLocal(const std::string &path)
 		// Identification level only: the board may learn who connects but
 		// cannot act as this user.
 		HANDLE pipe = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-		                            FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
+		                            SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
 		if (pipe != INVALID_HANDLE_VALUE)
 			return PipeEnd(KernelHandle(pipe));
 		if (::GetLastError() != ERROR_PIPE_BUSY || std::chrono::steady_clock::now() >= giveUp)

@@ -1,6 +1,7 @@
 // Named pipes for the board link on Windows: one pipe name per board, byte
 // streams, handles not inherited by child processes, same-user peers only,
-// and I/O bounded by a deadline (overlapped I/O, cancelled when it is due).
+// and I/O bounded by a deadline (blocking calls that a watchdog cancels
+// when they are due, io_deadline.h).
 //
 // The functions carry the names of their Unix socket counterparts so that
 // the stand-in library and `vboard show` are the same code on both.
@@ -14,21 +15,20 @@
 
 namespace board_os {
 
-// One pipe end: the pipe's handle and the event its overlapped operations
-// signal (one operation at a time per end).
+// One pipe end. The functions below that move bytes take a host's end
+// (from ConnectLocal, synchronous); the board's ends are overlapped and
+// served by its own loop.
 class PipeEnd {
 public:
 	PipeEnd() = default;
-	explicit PipeEnd(KernelHandle pipe);
+	explicit PipeEnd(KernelHandle pipe) : pipe_(std::move(pipe)) {}
 
 	void *Get() const { return pipe_.Get(); }
-	void *Event() const { return event_.Get(); }
-	bool Valid() const { return pipe_.Valid() && event_.Valid(); }
-	void Reset();
+	bool Valid() const { return pipe_.Valid(); }
+	void Reset() { pipe_.Reset(); }
 
 private:
 	KernelHandle pipe_;
-	KernelHandle event_;
 };
 
 // The link code names the connection type as on Unix.
@@ -55,8 +55,8 @@ IoStatus ReceiveAvailable(const PipeEnd &pipe, void *data, std::size_t size, Dea
 // Receives exactly `size` bytes or gives up at `deadline`.
 IoStatus ReceiveExact(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline);
 
-// An overlapped receive is already one wait and one result: nothing to set
-// up, and ReceiveWaiting is ReceiveAvailable.
+// A receive here already waits in the one call that receives: nothing to
+// set up, and ReceiveWaiting is ReceiveAvailable.
 inline bool UseWaitingReceives(const PipeEnd &, std::chrono::milliseconds) { return true; }
 inline IoStatus ReceiveWaiting(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline,
                                std::size_t &received)

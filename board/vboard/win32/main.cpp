@@ -4,15 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "command_line.h"
 #include "console.h"
-#include "options.h"
 #include "os/socket_dir.h"
 #include "os/win32/console_output.h"
 #include "os/win32/pipe_listener.h"
 #include "os/win32/termination.h"
 #include "pipe_server.h"
-#include "project_version.h"
-#include "show.h"
 
 namespace {
 
@@ -48,21 +46,7 @@ int RunBoard(const vboard::Options &options)
 
 int main(int argc, char **argv)
 {
-	vboard::Options options;
-	std::string error;
-	if (!vboard::ParseOptions(argc, argv, options, error)) {
-		std::fprintf(stderr, "vboard: %s\n%s", error.c_str(), vboard::kUsage);
-		return 2;
-	}
-	if (options.help) {
-		std::printf("%s%s", vboard::kUsage, vboard::kOptionsHelp);
-		return 0;
-	}
-	if (options.version) {
-		std::printf("vboard %s\n", PROJECT_VERSION_TEXT);
-		return 0;
-	}
-	if (options.show)
-		board_os::PrepareOutput(stdout);
-	return options.show ? vboard::ShowCommand(options) : RunBoard(options);
+	// What goes to stdout, a pipe or a console, is UTF-8 as it stands.
+	board_os::PrepareOutput(stdout);
+	return vboard::RunCommandLine(argc, argv, RunBoard);
 }

@@ -3,7 +3,8 @@
 // program under test. FAKE_WSOCK32_MODE chooses how it fails:
 //   "error"   (default) WSAStartup fails with WSASYSNOTREADY;
 //   "version" WSAStartup succeeds but grants version 2.2.
-// FakeWsock32Calls reports how often each function was called.
+// FakeWsock32Calls reports how often each function was called and the
+// version last asked for.
 // Lean: windows.h would otherwise declare the real winsock functions.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -23,6 +24,7 @@ constexpr int kWsaSysNotReady = 10091; // WSASYSNOTREADY
 
 LONG g_startups = 0;
 LONG g_cleanups = 0;
+WORD g_requested = 0;
 
 bool GrantsOtherVersion()
 {
@@ -33,9 +35,10 @@ bool GrantsOtherVersion()
 
 extern "C" {
 
-int WINAPI WSAStartup(WORD, WsaDataStart *data)
+int WINAPI WSAStartup(WORD requested, WsaDataStart *data)
 {
 	InterlockedIncrement(&g_startups);
+	g_requested = requested;
 	if (!GrantsOtherVersion())
 		return kWsaSysNotReady;
 	data->wVersion = MAKEWORD(2, 2);
@@ -49,10 +52,11 @@ int WINAPI WSACleanup()
 	return 0;
 }
 
-void WINAPI FakeWsock32Calls(LONG *startups, LONG *cleanups)
+void WINAPI FakeWsock32Calls(LONG *startups, LONG *cleanups, WORD *requested)
 {
 	*startups = g_startups;
 	*cleanups = g_cleanups;
+	*requested = g_requested;
 }
 
 } // extern "C"

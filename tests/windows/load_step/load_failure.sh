@@ -29,24 +29,42 @@ expect_line() { # expect_line WHAT LINE
   grep -qxF -- "$2" "$out" || fail "$1: expected the line '$2' in:"$'\n'"$(cat "$out")"
 }
 
-# Starts PROGRAM under Wine, finds the box, screenshots it, presses Enter;
-# leaves the program's exit status in $status.
+# Waits until no box captioned Quasel is on screen (the previous program's
+# window may still be going).
+wait_until_no_box() {
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Quasel$' >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+}
+
+# Starts PROGRAM under Wine, finds its box, screenshots it and presses Enter
+# on it (again, should a key press get lost, until the program ends); leaves
+# the program's exit status in $status and its output in $out.
 run_and_close_box() { # run_and_close_box MODE PROGRAM SHOT
   local mode=$1 program=$2 shot=$3 pid wid
+  wait_until_no_box
   FAKE_WSOCK32_MODE=$mode "$wine_run" "$prefix" "$dir/$program" >"$out" 2>&1 &
   pid=$!
-  wid=$(timeout 60 xdotool search --sync --name '^Quasel$' 2>/dev/null | head -n1) || true
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quasel$' 2>/dev/null | head -n1) || true
   if [[ -z $wid ]]; then
     fail "$mode/$program: no window captioned Quasel appeared"
     kill "$pid" 2>/dev/null || true
   else
     sleep 0.5 # let it paint before the picture
     import -window root "$shots/$shot" || fail "screenshot $shot"
-    xdotool windowfocus --sync "$wid"
-    xdotool key --clearmodifiers Return
+    for _ in $(seq 20); do
+      kill -0 "$pid" 2>/dev/null || break
+      wid=$(xdotool search --onlyvisible --name '^Quasel$' 2>/dev/null | head -n1) || true
+      if [[ -n $wid ]]; then
+        xdotool windowfocus --sync "$wid" 2>/dev/null || true
+        xdotool key --clearmodifiers Return
+      fi
+      sleep 1
+    done
   fi
   status=0
-  timeout 60 tail --pid="$pid" -f /dev/null || fail "$mode/$program did not end after the box closed"
+  timeout 60 tail --pid="$pid" -f /dev/null || { fail "$mode/$program did not end after the box closed"; kill "$pid"; }
   wait "$pid" || status=$?
   sed -i 's/\r$//' "$out" # text mode gives \r\n
 }
@@ -56,11 +74,12 @@ for mode in error version; do
   run_and_close_box "$mode" load_probe.exe "load-failure-$mode.png"
   expect_line "$mode" "$box"
   expect_line "$mode" "loaded=0 error=1114"
-  # A granted version other than 1.1 is cleaned up; a failed start is not.
+  # Version 1.1 asked for; a granted version other than 1.1 is cleaned up,
+  # a failed start is not.
   if [[ $mode == error ]]; then
-    expect_line "$mode" "startups=1 cleanups=0"
+    expect_line "$mode" "startups=1 cleanups=0 requested=0101"
   else
-    expect_line "$mode" "startups=1 cleanups=1"
+    expect_line "$mode" "startups=1 cleanups=1 requested=0101"
   fi
 done
 

@@ -2,7 +2,7 @@
 // makes its load step fail, and reports what it saw:
 //   box caption=<utf-8> text=<utf-8> icon=<0|1> buttons=<visible button texts>
 //   loaded=<0|1> error=<GetLastError>
-//   startups=<n> cleanups=<n>
+//   startups=<n> cleanups=<n> requested=<version asked for, hex>
 // A thread started before the load watches for the message box and reads
 // it; a person (or xdotool) closes it, never this program.
 #include <windows.h>
@@ -95,7 +95,7 @@ int main()
 {
 	// The fake is loaded first and stays, so its counters outlive Quasel's failed load.
 	HMODULE wsock = LoadLibraryW(L"wsock32.dll");
-	using Calls = void(WINAPI *)(LONG *, LONG *);
+	using Calls = void(WINAPI *)(LONG *, LONG *, WORD *);
 	auto calls = wsock ? reinterpret_cast<Calls>(reinterpret_cast<void *>(GetProcAddress(wsock, "FakeWsock32Calls")))
 	                   : nullptr;
 	if (calls == nullptr) {
@@ -113,7 +113,8 @@ int main()
 	CloseHandle(watcher);
 	std::printf("loaded=%d error=%lu\n", quasel != nullptr ? 1 : 0, error);
 	LONG startups = 0, cleanups = 0;
-	calls(&startups, &cleanups);
-	std::printf("startups=%ld cleanups=%ld\n", startups, cleanups);
+	WORD requested = 0;
+	calls(&startups, &cleanups, &requested);
+	std::printf("startups=%ld cleanups=%ld requested=%04x\n", startups, cleanups, requested);
 	return 0;
 }

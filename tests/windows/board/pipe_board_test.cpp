@@ -13,8 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "brantor.h"
-#include "lcd_api.h"
+#include "board_connect.h"
 #include "os/local_link.h"
 #include "os/win32/user_identity.h"
 #include "os/win32/utf8.h"
@@ -58,16 +57,7 @@ protected:
 		                                                     board_ ? board_->Tag() : std::string());
 	}
 
-	void Connect()
-	{
-		handle_ = BRT_Open(0);
-		ASSERT_NE(handle_, 0u);
-		ASSERT_EQ(BRT_Initialize(handle_), BRT_SUCCESS);
-		ASSERT_EQ(ATF_LCDAttach(handle_), BRT_SUCCESS);
-		ASSERT_EQ(ATF_LCDInit(handle_), BRT_SUCCESS);
-		ASSERT_EQ(ATF_LCDWriteReg(handle_, LCD_CLEAR), BRT_SUCCESS);
-		ASSERT_EQ(ATF_LCDWriteReg(handle_, LCD_DISPLAY_ON), BRT_SUCCESS);
-	}
+	void Connect() { ConnectBoard(handle_); }
 
 	std::unique_ptr<board_testing::BoardProcess> board_;
 	BRT_HANDLE handle_ = 0;
