@@ -1,40 +1,23 @@
 # orbelin_add_resources(target RC script [VERSION_ONLY] [DEPENDS files...])
-# Builds a resource script into target, on both platforms with windres.
-# Windows: the script is one of the target's sources, linked into the
-# executable or DLL as its resources. Elsewhere: it is compiled into the
-# standard compiled format (.res) and embedded (see ui/tools/rc_embed.cpp):
-# the program's dialogs, strings and icons for the dialog library, and the
-# version block in the section .rsrc.version. VERSION_ONLY embeds just the
-# version block (a library has no dialogs).
+# Compiles a resource script with windres into the standard compiled format
+# (.res) and embeds it into target (see ui/tools/rc_embed.cpp): the program's
+# dialogs, strings and icons for the dialog library, and the version block in
+# the section .rsrc.version. VERSION_ONLY embeds just the version block.
 # The script's folder and the project's generated headers are on its include
 # path; DEPENDS lists what it includes beyond itself (icons, headers).
-if(WIN32)
-  enable_language(RC)
-else()
-  find_program(ORBELIN_WINDRES NAMES x86_64-w64-mingw32-windres i686-w64-mingw32-windres windres
-               DOC "Resource compiler (binutils-mingw-w64)")
-  find_path(ORBELIN_WINRES_INCLUDE winres.h PATHS /usr/share/mingw-w64/include NO_DEFAULT_PATH
-            DOC "Folder of winres.h (mingw-w64-common)")
-endif()
+find_program(ORBELIN_WINDRES NAMES x86_64-w64-mingw32-windres i686-w64-mingw32-windres windres
+             DOC "Resource compiler (binutils-mingw-w64)")
+find_path(ORBELIN_WINRES_INCLUDE winres.h PATHS /usr/share/mingw-w64/include NO_DEFAULT_PATH
+          DOC "Folder of winres.h (mingw-w64-common)")
 
 function(orbelin_add_resources target)
   cmake_parse_arguments(R "VERSION_ONLY" "RC" "DEPENDS" ${ARGN})
-  get_filename_component(script ${R_RC} ABSOLUTE)
-  get_filename_component(folder ${script} DIRECTORY)
-  if(WIN32)
-    set_property(SOURCE ${script} APPEND PROPERTY INCLUDE_DIRECTORIES ${folder} ${PROJECT_BINARY_DIR}/generated)
-    foreach(file IN LISTS R_DEPENDS)
-      get_filename_component(file ${file} ABSOLUTE)
-      set_property(SOURCE ${script} APPEND PROPERTY OBJECT_DEPENDS ${file})
-    endforeach()
-    set_property(SOURCE ${script} APPEND PROPERTY OBJECT_DEPENDS ${PROJECT_BINARY_DIR}/generated/project_version.h)
-    target_sources(${target} PRIVATE ${script})
-    return()
-  endif()
   if(NOT ORBELIN_WINDRES OR NOT ORBELIN_WINRES_INCLUDE)
     message(FATAL_ERROR "windres and winres.h are needed (Debian: binutils-mingw-w64 mingw-w64-common; scripts/deps)")
   endif()
+  get_filename_component(script ${R_RC} ABSOLUTE)
   get_filename_component(name ${script} NAME_WE)
+  get_filename_component(folder ${script} DIRECTORY)
   set(mode)
   set(suffix res)
   if(R_VERSION_ONLY)
