@@ -74,6 +74,7 @@ struct DisplayCase {
 	const char *name;
 	const char *typed; // UTF-8 as the user types it
 	std::string sent;  // code-page bytes that must reach the board
+	bool pasted = false; // pasted through the clipboard rather than typed
 };
 
 void PrintTo(const DisplayCase &c, std::ostream *os) { *os << c.name; }
@@ -85,7 +86,10 @@ TEST_P(DisplayTest, SetsLine2ThenSendsTheTextBytes)
 	COrbelinDlg dlg;
 	Run(dlg, [&](afxtest::Driver &d) {
 		d.Key(afxtest::VK_TAB);
-		d.Type(GetParam().typed);
+		if (GetParam().pasted)
+			d.Paste(GetParam().typed);
+		else
+			d.Type(GetParam().typed);
 		Mark();
 		d.Click(IDC_DISPLAY);
 		d.ProcessEvents();
@@ -108,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{"TwentyBytesExactly", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"},
                       DisplayCase{"TwentyFirstByteRefused", "ABCDEFGHIJKLMNOPQRSTU", "ABCDEFGHIJKLMNOPQRST"},
                       DisplayCase{"FullWidthTakesTwoBytes", "日本語ABCDEFGHIJKLMNO", "\x93\xFA\x96\x7B\x8C\xEA"
-                                                                                "ABCDEFGHIJKLMN"}),
+                                                                                "ABCDEFGHIJKLMN"},
+                      DisplayCase{"PastedLinesGiveTheFirstOnly", "AB\nCD", "AB", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LinesTest, ShorterTextIsSentAsItIsWithoutPadding)

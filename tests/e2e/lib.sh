@@ -82,6 +82,15 @@ window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head 
 visible_window_count() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 
 shot() { import -window root "$ARTIFACT_DIR/$1.png"; note "screenshot $ARTIFACT_DIR/$1.png"; }
+# window_shot WINDOW NAME: a picture of one window's client area.
+window_shot() { import -window "$1" "$ARTIFACT_DIR/$2.png"; note "screenshot $ARTIFACT_DIR/$2.png"; }
+
+# geometry WINDOW: "X Y WIDTH HEIGHT" of the window's client area on the screen.
+geometry() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
 
 focus() { xdotool windowfocus --sync "$1"; }
 keys() { xdotool key --delay 40 "$@"; }

@@ -76,27 +76,82 @@ scenario_no_module() {
   orbelin_running || fail "Orbelin ended"
 }
 
-# The system menu's About entry, chosen with its access key, opens the About
-# box; Esc closes it and the program goes on.
-scenario_about() {
+# The main window under each locale its users may run it in: the same size
+# (dialog base units 7 x 13 of IPAPGothic) at its template position, and the
+# prompt on one line: nothing is drawn below the static's first line. Tab to
+# 表示 moves the default look there and Enter presses it; one more Tab gives
+# both back to 終了 (screenshots look_LOCALE, look_LOCALE_show).
+scenario_look() {
   start_x
   start_board
-  start_orbelin
+  local locale name win g darkest
+  for locale in C ja_JP.UTF-8 en_US.UTF-8 de_DE.UTF-8; do
+    name=look_${locale%%.*}
+    start_orbelin env LANG="$locale"
+    win=$(main_window)
+    sleep 0.5
+    g=$(geometry "$win")
+    [[ $g == "0 0 271 119" ]] || fail "$locale: the main window's client area is '$g', not '0 0 271 119'"
+    window_shot "$win" "$name"
+    # The prompt's static (8,6 134 x 12 units) is 14,10 235 x 20 pixels; its
+    # first line is 13 pixels high, so rows 23 to 29 stay empty.
+    darkest=$(convert "$ARTIFACT_DIR/$name.png" -crop 235x7+14+23 -colorspace Gray -format '%[fx:minima]' info:)
+    awk "BEGIN { exit !($darkest > 0.6) }" || fail "$locale: the prompt wraps to a second line (darkest $darkest)"
+    focus "$win"
+    keys Tab
+    type_text "$name"
+    keys Tab
+    sleep 0.3
+    window_shot "$win" "${name}_show"
+    keys Return
+    wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 | sed -n 2p | grep -q '^$name'" \
+      || fail "$locale: Enter on 表示 did not show the text: line 2 is '$(lcd_line 2)'"
+    orbelin_running || fail "$locale: Enter on 表示 ended Orbelin"
+    keys Tab Return
+    wait_for 10 sh -c "! kill -0 $ORBELIN_PID" || fail "$locale: Enter on 終了 did not end Orbelin"
+  done
+}
+
+# about_box_at X Y: the system menu's About entry, chosen with its access key,
+# opens the About box with its client area at X,Y (no window manager: no
+# frames); the main window stays put. Esc closes it and the program goes on.
+about_box_at() {
   local win; win=$(main_window)
+  local main; main=$(geometry "$win")
   focus "$win"
   keys alt+space
   sleep 0.5
-  shot system_menu
+  shot "system_menu_$1_$2"
   keys a
   wait_for 10 window_named "Orbelinのﾊﾞｰｼﾞｮﾝ情報" || fail "the About box did not open"
   sleep 0.3
-  shot about_box
-  focus "$(window_named "Orbelinのﾊﾞｰｼﾞｮﾝ情報")"
+  shot "about_box_$1_$2"
+  local about; about=$(window_named "Orbelinのﾊﾞｰｼﾞｮﾝ情報")
+  local at; at=$(geometry "$about")
+  [[ $at == "$1 $2 411 89" ]] || fail "the About box is at '$at', not '$1 $2 411 89' (main window: '$main')"
+  [[ $(geometry "$win") == "$main" ]] || fail "the main window moved from '$main' to '$(geometry "$win")'"
+  note "About box at '$at' over the main window at '$main'"
+  focus "$about"
   keys Escape
   wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Orbelinのﾊﾞｰｼﾞｮﾝ情報\$' >/dev/null" \
     || fail "Esc did not close the About box"
   orbelin_running || fail "Orbelin ended with the About box"
   [[ -n $(window_named Orbelin) ]] || fail "the main window is gone"
+}
+
+# The About box (411 x 89) centred over the main window (271 x 119): with
+# the main window at its template position 0,0 it is pushed right to the
+# screen's left edge; over the main window moved to 200,200 it is centred.
+scenario_about() {
+  start_x
+  start_board
+  start_orbelin
+  local win; win=$(main_window)
+  sleep 0.3
+  [[ $(geometry "$win") == "0 0 271 119" ]] || fail "the main window is not at its template position: '$(geometry "$win")'"
+  about_box_at 0 15
+  xdotool windowmove --sync "$win" 200 200
+  about_box_at 130 215
 }
 
 # Installed to a fresh prefix, the programs find their libraries and the

@@ -103,7 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"PasteCutToWhatFits", "ABCDEFGHIJKLMNOP", "123456", true, "ABCDEFGHIJKLMNOP1234"},
         InputCase{"PasteNeverHalfADoubleByte", "ABCDEFGHIJKLMNOPQ", "あい", true, "ABCDEFGHIJKLMNOPQあ"},
         InputCase{"PasteFullWidth", "", "あいうえおかきくけこさ", true, "あいうえおかきくけこ"},
-        InputCase{"UnmappableCountsOne", "ABCDEFGHIJKLMNOPQRS", "€€", true, "ABCDEFGHIJKLMNOPQRS?"}),
+        InputCase{"UnmappableCountsOne", "ABCDEFGHIJKLMNOPQRS", "€€", true, "ABCDEFGHIJKLMNOPQRS?"},
+        // A single-line edit takes pasted text up to its first line break.
+        InputCase{"PasteLf", "", "AB\nCD", true, "AB"},
+        InputCase{"PasteCrLf", "", "AB\r\nCD\r\n", true, "AB"},
+        InputCase{"PasteCr", "X", "AB\rCD", true, "XAB"},
+        InputCase{"PasteStartingWithABreak", "X", "\nCD", true, "X"},
+        InputCase{"PasteLongFirstLineStillCut", "", "ABCDEFGHIJKLMNOPQRSTUVW\nXY", true, "ABCDEFGHIJKLMNOPQRST"},
+        InputCase{"PasteFirstLineOfFullWidth", "ABCDEFGHIJKLMNOPQ", "あい\nう", true, "ABCDEFGHIJKLMNOPQあ"}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DataExchangeTest, PasteIntoTheMiddleKeepsTheTail) {
@@ -117,6 +124,16 @@ TEST_F(DataExchangeTest, PasteIntoTheMiddleKeepsTheTail) {
         text = d.Text(IDC_SAMPLE_TEXT);
     });
     EXPECT_EQ(text, "ABCDEFGHIJKLMxyNOPQR");
+}
+
+TEST_F(DataExchangeTest, TextTheProgramSetsKeepsItsLineBreaks) {
+    CSampleDlg dlg;
+    std::string text;
+    afxtest::RunModal(dlg, [&](Driver& d) {
+        d.Dialog().GetDlgItem(IDC_SAMPLE_TEXT)->SetWindowText("AB\r\nCD");
+        text = d.Text(IDC_SAMPLE_TEXT);
+    });
+    EXPECT_EQ(text, "AB\r\nCD");
 }
 
 TEST_F(DataExchangeTest, EditMenuIsJapaneseAndItsPasteKeepsTheLimit) {

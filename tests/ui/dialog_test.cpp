@@ -100,6 +100,50 @@ TEST_F(DialogTest, FocusedPushButtonTakesEnterItself) {
                                                    "destroy window=yes edit=yes"}));
 }
 
+// One push button at a time looks like the default: the focused one, else
+// 終了; Enter presses the button with that look.
+struct DefaultLookCase {
+    friend void PrintTo(const DefaultLookCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    std::vector<UINT> keys;         // VK_TAB, or VK_TAB | kShiftFlag for Shift+Tab
+    int focus;
+    int look;
+    const char* enter;              // what Enter runs
+};
+constexpr UINT kShiftFlag = 0x10000;
+
+class DefaultLookTest : public DialogTest, public ::testing::WithParamInterface<DefaultLookCase> {};
+
+TEST_P(DefaultLookTest, FollowsTheFocusAndIsWhatEnterPresses) {
+    const DefaultLookCase& c = GetParam();
+    CSampleDlg dlg;
+    std::vector<int> look;
+    int focus = 0;
+    afxtest::RunModal(dlg, [&](Driver& d) {
+        d.ProcessEvents();   // the window active, as a user finds it
+        for (UINT key : c.keys) d.Key(key & ~kShiftFlag, key & kShiftFlag ? afxtest::kShift : afxtest::kNone);
+        focus = d.FocusId();
+        look = d.DefaultLookIds();
+        d.Key(afxtest::VK_RETURN);
+    });
+    EXPECT_EQ(focus, c.focus);
+    EXPECT_EQ(look, std::vector<int>{c.look});
+    ASSERT_GE(dlg.m_log.size(), 2u);
+    EXPECT_EQ(dlg.m_log[1], c.enter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tab, DefaultLookTest,
+    ::testing::Values(
+        DefaultLookCase{"AtStart", {}, IDOK, IDOK, "OnOK"},
+        DefaultLookCase{"Edit", {afxtest::VK_TAB}, IDC_SAMPLE_TEXT, IDOK, "OnOK"},
+        DefaultLookCase{"Show", {afxtest::VK_TAB, afxtest::VK_TAB}, IDC_SAMPLE_SHOW, IDC_SAMPLE_SHOW, "show "},
+        DefaultLookCase{"WrapsToOk", {afxtest::VK_TAB, afxtest::VK_TAB, afxtest::VK_TAB}, IDOK, IDOK, "OnOK"},
+        DefaultLookCase{"ShowBackToEdit", {afxtest::VK_TAB, afxtest::VK_TAB, afxtest::VK_TAB | kShiftFlag},
+                        IDC_SAMPLE_TEXT, IDOK, "OnOK"},
+        DefaultLookCase{"ShiftTabToShow", {afxtest::VK_TAB | kShiftFlag}, IDC_SAMPLE_SHOW, IDC_SAMPLE_SHOW, "show "}),
+    [](const ::testing::TestParamInfo<DefaultLookCase>& info) { return std::string(info.param.name); });
+
 TEST_F(DialogTest, CloseAndEscapeGoThroughSystemCommandAndCancel) {
     CSampleDlg dlg;
     afxtest::RunModal(dlg, [&](Driver& d) { d.CloseButton(); });
@@ -154,6 +198,40 @@ TEST_F(DialogTest, EndDialogInInitDialogNeverShowsTheWindow) {
     bool scriptRan = false;
     EXPECT_EQ(afxtest::RunModal(dlg, [&](Driver&) { scriptRan = true; }), 42);
     EXPECT_FALSE(scriptRan);
+}
+
+// A hidden template opens centred over its owner, unless OnInitDialog moved
+// the dialog: then it stays where that put it.
+TEST_F(DialogTest, HiddenTemplateIsCentredUnlessInitMovedIt) {
+    struct CMovedAbout : CSampleAboutDlg {
+        bool move = false;
+        BOOL OnInitDialog() override {
+            CSampleAboutDlg::OnInitDialog();
+            if (move) MoveWindow(30, 40, 200, 100);
+            return TRUE;
+        }
+    };
+    for (const bool move : {false, true}) {
+        CSampleDlg owner;
+        CRect ownerRect, aboutRect;
+        afxtest::RunModal(owner, [&](Driver& d) {
+            owner.MoveWindow(300, 200, 200, 100);
+            d.ProcessEvents();
+            owner.GetWindowRect(&ownerRect);
+            CMovedAbout about;
+            about.m_pParentWnd = &owner;
+            about.move = move;
+            afxtest::WhenShown(IDD_SAMPLE_ABOUT, [&](Driver& a) { a.Dialog().GetWindowRect(&aboutRect); });
+            about.DoModal();
+        });
+        if (move) {
+            EXPECT_EQ(aboutRect.TopLeft().x, 30);
+            EXPECT_EQ(aboutRect.TopLeft().y, 40);
+        } else {
+            EXPECT_NEAR(aboutRect.CenterPoint().x, ownerRect.CenterPoint().x, 1);   // halves of odd sizes
+            EXPECT_NEAR(aboutRect.CenterPoint().y, ownerRect.CenterPoint().y, 1);
+        }
+    }
 }
 
 TEST_F(DialogTest, UnknownTemplateFailsDoModal) {

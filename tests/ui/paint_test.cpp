@@ -59,7 +59,8 @@ TEST_F(PaintTest, GeometryFollowsDialogUnitsOfTheTemplateFont) {
         edit = d.ControlRect(IDC_SAMPLE_TEXT);
         show = d.ControlRect(IDC_SAMPLE_SHOW);
     });
-    EXPECT_EQ(family, "IPAPGothic");   // "ＭＳ Ｐゴシック" on this system
+    // "ＭＳ Ｐゴシック" on this system, under the name the locale gives it.
+    EXPECT_TRUE(family == "IPAPGothic" || family == "IPA Pゴシック") << family;
     // 155 x 73 units; base units come from the font, so check proportions:
     // x * baseX / 4 and y * baseY / 8, rounded.
     const double bx = client.Width() * 4.0 / 155, by = client.Height() * 8.0 / 73;

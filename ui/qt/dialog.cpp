@@ -7,6 +7,7 @@
 #include "core/data_exchange_failure.h"
 #include "core/hooks.h"
 #include "core/modal_stack.h"
+#include "core/placement.h"
 #include "qt/window.h"
 
 using afx_detail::Window;
@@ -45,13 +46,17 @@ INT_PTR CDialog::DoModal() {
     if (!tpl || m_hWnd) return -1;
     m_bEnded = false;
     m_nModalResult = -1;
-    Window::CreateDialog(*this, *tpl, OwnerOf(*this));
+    CWnd* owner = OwnerOf(*this);
+    Window::CreateDialog(*this, *tpl, owner);
     Window* window = Window::Of(this);
+    const QPoint templatePosition = window->widget->pos();
     if (OnInitDialog()) {
         if (CWnd* first = FirstTabStop(*window)) first->SetFocus();
     }
     if (!m_bEnded && Window::Of(this)) {
         QWidget* widget = window->widget;
+        if (afx_detail::OpensCentred(tpl->style, widget->pos() != templatePosition))
+            window->CentreOver(Window::Of(owner));
         widget->setWindowModality(Qt::ApplicationModal);
         widget->show();
         widget->activateWindow();

@@ -9,17 +9,21 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
 #include "afx/dialog.h"
 #include "afx/winapp.h"
+#include "core/default_button.h"
 #include "core/modal_stack.h"
+#include "core/placement.h"
 #include "core/system_menu.h"
-#include "qt/byte_limit_validator.h"
 #include "qt/dialog_font.h"
 #include "qt/edit_menu.h"
+#include "qt/edit_validator.h"
 #include "qt/icon.h"
+#include "qt/static_text.h"
 #include "qt/text.h"
 
 namespace afx_detail {
@@ -60,13 +64,18 @@ protected:
     }
 };
 
-// The dialog manager's keys, seen before the focused control sees them.
+// The dialog manager's keys, seen before the focused control sees them, and
+// the default look following the focus.
 class DialogKeys : public QObject {
 public:
     explicit DialogKeys(Window& dialog) : QObject(&dialog.context), m_dialog(dialog) {}
 
 protected:
     bool eventFilter(QObject* target, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) {
+            m_dialog.ShowDefaultLook(qobject_cast<QWidget*>(target));
+            return false;
+        }
         if (e->type() != QEvent::KeyPress) return false;
         const auto* key = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
@@ -106,7 +115,7 @@ Qt::WindowFlags DialogFlags(const afxres::Dialog& tpl) {
 
 // Static texts show '&' as the mark of the next character unless
 // SS_NOPREFIX; "&&" is one ampersand.
-QString StaticText(const char* utf8, DWORD style) {
+QString ShownText(const char* utf8, DWORD style) {
     const QString text = FromUtf8(utf8);
     if (style & SS_NOPREFIX) return text;
     QString shown;
@@ -134,11 +143,9 @@ QWidget* CreateControlWidget(const afxres::Control& c, QWidget* parent) {
         return edit;
     }
     case afxres::ControlKind::Text: {
-        auto* label = new QLabel(StaticText(c.text, c.style), parent);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setWordWrap(true);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        return label;
+        auto* text = new StaticText(ShownText(c.text, c.style), parent);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return text;
     }
     case afxres::ControlKind::Icon: {
         auto* label = new QLabel(parent);
@@ -248,15 +255,26 @@ void Window::SystemCommand(UINT command, LPARAM lParam) {
     }
 }
 
-void Window::PressEnter(QWidget* target) {
-    if (Window* focused = OfWidget(target); focused && focused->kind == WindowKind::PushButton) {
-        static_cast<QPushButton*>(target)->click();
-        return;
+Window* Window::DefaultLook(QWidget* focus) const {
+    Window* focused = OfWidget(focus);
+    if (focused && focused->parent != this) focused = nullptr;
+    CWnd* defaultButton = FindControl(static_cast<int>(defaultId));
+    if (Window* button = Of(defaultButton); !button || button->kind != WindowKind::PushButton) defaultButton = nullptr;
+    return Of(DefaultLookButton(focused ? &focused->wnd : nullptr,
+                                focused && focused->kind == WindowKind::PushButton, defaultButton));
+}
+
+void Window::ShowDefaultLook(QWidget* focus) {
+    const Window* look = DefaultLook(focus);
+    for (const auto& control : controls) {
+        const Window* button = Of(control.get());
+        if (button->kind == WindowKind::PushButton) static_cast<QPushButton*>(button->widget)->setDefault(button == look);
     }
-    CWnd* button = FindControl(static_cast<int>(defaultId));
-    Window* control = Of(button);
-    if (control && control->kind == WindowKind::PushButton) {
-        if (control->widget->isEnabled()) static_cast<QPushButton*>(control->widget)->click();
+}
+
+void Window::PressEnter(QWidget* target) {
+    if (Window* button = DefaultLook(target)) {
+        if (button->widget->isEnabled()) static_cast<QPushButton*>(button->widget)->click();
         return;
     }
     wnd.SendMessage(WM_COMMAND, MAKEWPARAM(defaultId, BN_CLICKED));
@@ -264,6 +282,26 @@ void Window::PressEnter(QWidget* target) {
 
 void Window::ApplyPendingFocus() {
     if (pendingFocus) pendingFocus->setFocus(Qt::OtherFocusReason);
+}
+
+QMargins Window::FrameMargins() const {
+    const QRect frame = widget->frameGeometry();
+    const QRect client = widget->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                    frame.bottom() - client.bottom());
+}
+
+void Window::CentreOver(const Window* owner) {
+    if (owner && (!owner->widget->isVisible() || owner->widget->isMinimized())) owner = nullptr;
+    QScreen* screen = owner ? owner->widget->screen() : widget->screen();
+    if (!screen) return;
+    const auto toRect = [](const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; };
+    // Not shown yet, the dialog has no frame: it gets one like its owner's.
+    const QMargins frame = owner ? owner->FrameMargins() : QMargins();
+    const RECT window = toRect(QRect(widget->pos(), widget->size()).marginsAdded(frame));
+    const RECT ownerRect = owner ? toRect(owner->widget->frameGeometry()) : RECT{};
+    const RECT placed = CentredWindowRect(window, owner ? &ownerRect : nullptr, toRect(screen->availableGeometry()));
+    widget->move(placed.left, placed.top);
 }
 
 void Window::CreateDialog(CWnd& dialog, const afxres::Dialog& tpl, CWnd* owner) {
@@ -299,7 +337,7 @@ void Window::CreateDialog(CWnd& dialog, const afxres::Dialog& tpl, CWnd* owner) 
         if (kind == WindowKind::Text) controlWindow->templateText = c.text ? c.text : "";
         if (kind == WindowKind::Edit) {
             auto* edit = static_cast<QLineEdit*>(controlWidget);
-            controlWindow->validator = new ByteLimitValidator(edit);
+            controlWindow->validator = new EditValidator(edit);
             edit->setValidator(controlWindow->validator);
         }
         if (kind == WindowKind::PushButton) {

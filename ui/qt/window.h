@@ -3,6 +3,7 @@
 #ifndef UI_QT_WINDOW_H
 #define UI_QT_WINDOW_H
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -21,7 +22,7 @@ class QTimer;
 
 namespace afx_detail {
 
-class ByteLimitValidator;
+class EditValidator;
 
 enum class WindowKind { Dialog, PushButton, Edit, Text, Icon };
 
@@ -57,7 +58,7 @@ public:
     int eventDepth = 0;                            // inside one of the widget's events
 
     // Edit only.
-    ByteLimitValidator* validator = nullptr;
+    EditValidator* validator = nullptr;
     // Static text only: the template's text (UTF-8) until the program sets
     // one (code page 932); converted when asked for.
     std::string templateText;
@@ -70,9 +71,21 @@ public:
     // Runs the dialog's system command (the default handling of WM_SYSCOMMAND).
     void SystemCommand(UINT command, LPARAM lParam);
     void PostToWindow(UINT message, WPARAM wParam, LPARAM lParam);
-    // Enter pressed: the focused push button, else the default button.
+    // The push button with the default look while focus has the focus: a
+    // focused push button, else the default button (nullptr if neither).
+    Window* DefaultLook(QWidget* focus) const;
+    // Gives that button the default look and takes it from the others.
+    void ShowDefaultLook(QWidget* focus);
+    // Enter pressed at target: the button with the default look, else the
+    // default command.
     void PressEnter(QWidget* target);
     void ApplyPendingFocus();
+    // The frame the window manager draws around a dialog (none before it is
+    // shown, or without a window manager).
+    QMargins FrameMargins() const;
+    // Centres the dialog, before it is shown, over owner (the work area if
+    // owner is nullptr, hidden or minimised), inside the work area.
+    void CentreOver(const Window* owner);
 
     // Builds dialog's window from its template, hidden; controls in template order.
     static void CreateDialog(CWnd& dialog, const afxres::Dialog& tpl, CWnd* owner);

@@ -1,17 +1,18 @@
 // CWnd: message routing and the window services over the toolkit window.
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "afx/dc.h"
 #include "afx/winapp.h"
 #include "afx/wnd.h"
 #include "core/modal_stack.h"
 #include "core/system_menu.h"
-#include "qt/byte_limit_validator.h"
+#include "qt/edit_validator.h"
 #include "qt/icon.h"
+#include "qt/static_text.h"
 #include "qt/text.h"
 #include "qt/window.h"
 
@@ -143,11 +144,14 @@ void CWnd::SetWindowText(LPCTSTR lpszString) {
     switch (m_pWindow->kind) {
     case WindowKind::Dialog: widget->setWindowTitle(text); break;
     case WindowKind::PushButton: static_cast<QPushButton*>(widget)->setText(text); break;
-    case WindowKind::Edit: static_cast<QLineEdit*>(widget)->setText(text); break;
+    case WindowKind::Edit:
+        if (m_pWindow->validator) m_pWindow->validator->SetProgramText(text);
+        else static_cast<QLineEdit*>(widget)->setText(text);
+        break;
     case WindowKind::Text:
         m_pWindow->text = lpszString ? lpszString : "";
         m_pWindow->hasText = true;
-        static_cast<QLabel*>(widget)->setText(text);
+        static_cast<afx_detail::StaticText*>(widget)->SetText(text);
         break;
     case WindowKind::Icon: break;
     }
@@ -226,8 +230,28 @@ void CWnd::GetClientRect(LPRECT lpRect) const {
 void CWnd::GetWindowRect(LPRECT lpRect) const {
     *lpRect = RECT{0, 0, 0, 0};
     if (!m_pWindow) return;
-    const QRect r(m_pWindow->widget->mapToGlobal(QPoint(0, 0)), m_pWindow->widget->size());
+    QWidget* widget = m_pWindow->widget;
+    const QRect r = m_pWindow->kind == WindowKind::Dialog ? widget->frameGeometry()
+                                                          : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     *lpRect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
+    if (!m_pWindow) return;
+    QWidget* widget = m_pWindow->widget;
+    if (m_pWindow->kind == WindowKind::Dialog) {
+        const QMargins frame = m_pWindow->FrameMargins();
+        widget->setFixedSize(std::max(0, nWidth - frame.left() - frame.right()),
+                             std::max(0, nHeight - frame.top() - frame.bottom()));
+        widget->move(x, y);
+    } else {
+        widget->setGeometry(x, y, nWidth, nHeight);
+    }
+    if (bRepaint) widget->update();
+}
+
+void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
+    MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
 }
 
 void CWnd::Invalidate(BOOL) {

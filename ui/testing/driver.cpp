@@ -6,11 +6,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "afxtest.h"
 #include "core/system_menu.h"
+#include "qt/dialog_font.h"
+#include "qt/static_text.h"
 #include "qt/window.h"
 #include "testing/modal_scripts.h"
 
@@ -143,6 +146,16 @@ int Driver::FocusId() const {
     return focused && focused->kind != afx_detail::WindowKind::Dialog ? focused->id : 0;
 }
 
+std::vector<int> Driver::DefaultLookIds() const {
+    std::vector<int> ids;
+    for (const auto& control : WindowOf(m_dialog).controls) {
+        const Window* window = Window::Of(control.get());
+        auto* button = qobject_cast<QPushButton*>(window->widget);
+        if (button && button->isDefault()) ids.push_back(window->id);
+    }
+    return ids;
+}
+
 std::string Driver::Text(int nID) const {
     CWnd* control = m_dialog.GetDlgItem(nID);
     if (!control) return "";
@@ -169,6 +182,26 @@ CRect Driver::ControlRect(int nID) const {
 }
 
 std::string Driver::FontFamily() const { return QFontInfo(WindowOf(m_dialog).widget->font()).family().toStdString(); }
+
+BaseUnits Driver::DialogBaseUnits() const {
+    const auto units = afx_detail::DialogUnits::Of(WindowOf(m_dialog).widget->font());
+    return BaseUnits{units.baseX, units.baseY};
+}
+
+std::vector<StaticTextLayout> Driver::StaticTexts() const {
+    std::vector<StaticTextLayout> texts;
+    for (const auto& control : WindowOf(m_dialog).controls) {
+        auto* text = dynamic_cast<afx_detail::StaticText*>(Window::Of(control.get())->widget);
+        if (!text) continue;
+        const afx_detail::TextFit fit = text->Fit();
+        const QRect r = text->geometry();
+        StaticTextLayout layout{text->Text().toStdString(), CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()),
+                                {}, fit.font.pixelSize(), fit.elided};
+        for (const QString& line : fit.lines) layout.lines.push_back(line.toStdString());
+        texts.push_back(std::move(layout));
+    }
+    return texts;
+}
 
 std::vector<TimerInfo> Driver::Timers() const {
     std::vector<TimerInfo> timers;

@@ -47,7 +47,12 @@ public:
     BOOL IsWindowVisible() const;
     BOOL IsIconic() const;                 // minimised
     void GetClientRect(LPRECT lpRect) const;
+    // Screen coordinates; a dialog's rectangle includes its frame.
     void GetWindowRect(LPRECT lpRect) const;
+    // A dialog: its window rectangle (frame included) on the screen; a
+    // control: its rectangle in the dialog's client area.
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
     void Invalidate(BOOL bErase = TRUE);
     void UpdateWindow();
 

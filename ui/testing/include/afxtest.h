@@ -43,6 +43,20 @@ struct TimerInfo {
     bool precise;           // runs without coarse-timer slack
 };
 
+struct BaseUnits {
+    int x;                  // average width of the 52 Latin letters, pixels
+    int y;                  // font height, pixels
+};
+
+// How a static text control lays out its text in its rectangle.
+struct StaticTextLayout {
+    std::string text;                 // UTF-8, as shown ('&' marks taken out)
+    CRect rect;                       // relative to the client area
+    std::vector<std::string> lines;   // the lines drawn, UTF-8
+    int pixelSize;                    // of the font they are drawn in
+    bool elided;                      // the last line ends in an ellipsis
+};
+
 struct DrawnIcon {
     int x, y;
     HICON icon;
@@ -93,6 +107,8 @@ public:
     void CloseButton();
 
     int FocusId() const;            // id of the control with the focus; 0 if none
+    // Ids of the push buttons drawn with the default frame (one at most).
+    std::vector<int> DefaultLookIds() const;
     std::string Text(int nID) const;   // UTF-8 text of control nID
     std::string SelectedText(int nID) const;
     bool IsVisible() const;         // the dialog window is shown
@@ -101,8 +117,13 @@ public:
     // Control nID's geometry in pixels, relative to the client area.
     CRect ControlRect(int nID) const;
 
-    // The installed font family the template's face resolved to.
+    // The installed font family the template's face resolved to (the name
+    // the toolkit gives it in this locale).
     std::string FontFamily() const;
+    // The dialog base units of the template's font.
+    BaseUnits DialogBaseUnits() const;
+    // Every static text control, in template order.
+    std::vector<StaticTextLayout> StaticTexts() const;
 
     std::vector<TimerInfo> Timers() const;
     // Delivers one tick of running timer id (FALSE if it does not run).
