@@ -44,7 +44,8 @@ extern "C" {
 
 /** Finds "Quasel.atf" and has the board download and start it.
  *  Search order: the running program's directory, the current directory,
- *  the data directories (<install prefix>/share/quasel, /usr/share/quasel),
+ *  the data directories (share/quasel of the prefix the library is installed
+ *  in, then of the prefix it was built for, then /usr/share/quasel),
  *  then each PATH directory in order. Only a regular file with read
  *  permission counts; a candidate whose full path does not fit 260 bytes
  *  (259 characters and the terminator) is passed over like a missing file.

@@ -1,6 +1,7 @@
 #include "socket_dir.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -20,17 +21,28 @@ std::string ChosenDirectory()
 	return "/tmp/vboard-" + std::to_string(::geteuid());
 }
 
-std::string CheckPrivate(const std::string &dir)
+std::string Mode(mode_t mode)
 {
+	char text[8];
+	std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+	return text;
+}
+
+std::string CheckPrivate(const std::string &dir, bool &missing)
+{
+	const std::string name = "socket directory " + dir;
 	struct stat st {};
-	if (::lstat(dir.c_str(), &st) != 0)
-		return dir + ": " + std::strerror(errno);
+	if (::lstat(dir.c_str(), &st) != 0) {
+		missing = errno == ENOENT;
+		return name + ": " + std::strerror(errno);
+	}
 	if (!S_ISDIR(st.st_mode))
-		return dir + ": not a directory";
+		return name + " is not a directory (remove it, or set " + kSocketDirVariable + " to another directory)";
 	if (st.st_uid != ::geteuid())
-		return dir + ": owned by another user";
+		return name + " belongs to another user (set " + kSocketDirVariable + " to a directory of your own)";
 	if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-		return dir + ": open to other users (mode must be 0700)";
+		return name + " is open to other users (mode " + Mode(st.st_mode) + "; make it private with: chmod 700 " +
+		       dir + ")";
 	return {};
 }
 
@@ -40,10 +52,11 @@ SocketDir ResolveSocketDir(bool create)
 {
 	const std::string dir = ChosenDirectory();
 	if (create && ::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-		return {{}, dir + ": " + std::strerror(errno)};
-	if (std::string error = CheckPrivate(dir); !error.empty())
-		return {{}, error};
-	return {dir, {}};
+		return {{}, "cannot make socket directory " + dir + ": " + std::strerror(errno), false};
+	bool missing = false;
+	if (std::string error = CheckPrivate(dir, missing); !error.empty())
+		return {{}, error, missing};
+	return {dir, {}, false};
 }
 
 std::string BoardSocketPath(const std::string &dir, uint32_t board)

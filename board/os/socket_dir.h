@@ -14,8 +14,9 @@ namespace board_os {
 inline constexpr const char kSocketDirVariable[] = "VBOARD_DIR";
 
 struct SocketDir {
-	std::string path;  // empty on failure
-	std::string error; // why, on failure
+	std::string path;     // empty on failure
+	std::string error;    // why, on failure: one line naming the directory
+	bool missing = false; // on failure: the directory is not there (so no board is)
 };
 
 // The directory as chosen above. With `create`, a missing directory is made

@@ -12,6 +12,8 @@
 #include "options.h"
 #include "os/signals.h"
 #include "os/socket_dir.h"
+#include "os/unix_socket.h"
+#include "project_version.h"
 #include "server.h"
 #include "show.h"
 
@@ -102,6 +104,13 @@ int RunBoard(const vboard::Options &options)
 		return 1;
 	}
 	const std::string path = board_os::BoardSocketPath(dir.path, options.board);
+	if (board_os::ConnectLocal(path).Valid()) {
+		std::fprintf(stderr,
+		             "vboard: board %u is already plugged in by another program at %s "
+		             "(end that one, or pick another number with --board N)\n",
+		             options.board, path.c_str());
+		return 1;
+	}
 	board_os::Fd listener = board_os::ListenLocal(path, error);
 	if (!listener.Valid()) {
 		std::fprintf(stderr, "vboard: %s\n", error.c_str());
@@ -133,6 +142,14 @@ int main(int argc, char **argv)
 	if (!vboard::ParseOptions(argc, argv, options, error)) {
 		std::fprintf(stderr, "vboard: %s\n%s", error.c_str(), vboard::kUsage);
 		return 2;
+	}
+	if (options.help) {
+		std::printf("%s%s", vboard::kUsage, vboard::kOptionsHelp);
+		return 0;
+	}
+	if (options.version) {
+		std::printf("vboard %s\n", PROJECT_VERSION_TEXT);
+		return 0;
 	}
 	return options.show ? Show(options) : RunBoard(options);
 }

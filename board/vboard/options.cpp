@@ -25,6 +25,20 @@ bool ParseGeometry(std::string_view text, hd44780::Geometry &geometry)
 	return hd44780::IsSupportedGeometry(geometry);
 }
 
+// Why `arg` is out of place with what came before it; empty when it is not.
+std::string Misplaced(std::string_view arg, const Options &options)
+{
+	const bool runOnly = arg == "--geometry" || arg == "--trace" || arg == "--window";
+	const bool showOnly = arg == "--json" || arg == "--png";
+	if (runOnly && options.show)
+		return std::string(arg) + " does not go with show";
+	if (showOnly && !options.show)
+		return std::string(arg) + " goes with show only (vboard show " + std::string(arg) + ")";
+	if ((arg == "--json" && !options.png.empty()) || (arg == "--png" && options.json))
+		return "--json and --png do not go together";
+	return {};
+}
+
 } // namespace
 
 bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
@@ -37,7 +51,17 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 	for (; i < argc; ++i) {
 		const std::string_view arg = argv[i];
 		const bool hasValue = i + 1 < argc;
-		if (arg == "--board" && hasValue) {
+		if ((arg == "--board" || arg == "--geometry" || arg == "--png") && !hasValue) {
+			error = std::string(arg) + " needs a value";
+			return false;
+		}
+		if (error = Misplaced(arg, options); !error.empty())
+			return false;
+		if (arg == "--help" || arg == "-h") {
+			options.help = true;
+		} else if (arg == "--version") {
+			options.version = true;
+		} else if (arg == "--board" && hasValue) {
 			if (!ParseNumber(argv[++i], options.board)) {
 				error = "--board wants a number";
 				return false;

@@ -1,6 +1,7 @@
 // vboard's command line:
 //   vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window]
 //   vboard show [--board N] [--json | --png FILE]
+//   vboard --help | --version
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 namespace vboard {
 
 struct Options {
+	bool help = false;    // print kHelp and end
+	bool version = false; // print the version and end
 	bool show = false;
 	bool json = false;
 	std::string png;     // show: write the picture to this file
@@ -22,7 +25,23 @@ struct Options {
 
 inline constexpr const char kUsage[] =
     "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window]\n"
-    "       vboard show [--board N] [--json | --png FILE]\n";
+    "       vboard show [--board N] [--json | --png FILE]\n"
+    "       vboard --help | --version\n";
+
+// The usage, then one line per option.
+inline constexpr const char kOptionsHelp[] =
+    "\n"
+    "Plugs in simulated USB board N with an HD44780 display until Ctrl+C,\n"
+    "or, with show, prints what a running board shows.\n"
+    "\n"
+    "  --board N        the board's number (default 0)\n"
+    "  --geometry WxH   the display: 16x2, 20x2 (default), 20x4 or 40x2\n"
+    "  --trace          log every command the board carries out\n"
+    "  --window         show the LCD's picture in a window too (needs a display)\n"
+    "  --json           show: the whole controller and module state as JSON\n"
+    "  --png FILE       show: write the LCD's picture to FILE as PNG\n"
+    "  --help           print this help and exit\n"
+    "  --version        print the version and exit\n";
 
 // Parses argv; on failure returns false with `error` set.
 bool ParseOptions(int argc, char **argv, Options &options, std::string &error);

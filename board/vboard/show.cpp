@@ -4,18 +4,31 @@
 #include "os/unix_socket.h"
 
 namespace vboard {
+namespace {
+
+std::string NoBoard(uint32_t board)
+{
+	const std::string number = std::to_string(board);
+	return "no board " + number + " is plugged in (start one with: vboard --board " + number + ")";
+}
+
+} // namespace
 
 bool FetchSnapshot(uint32_t board, wire::SnapshotKind kind, std::string &bytes, std::string &error)
 {
 	const board_os::SocketDir dir = board_os::ResolveSocketDir(false);
 	if (dir.path.empty()) {
-		error = dir.error;
+		error = dir.missing ? NoBoard(board) : dir.error;
 		return false;
 	}
 	const std::string path = board_os::BoardSocketPath(dir.path, board);
 	board_os::Fd fd = board_os::ConnectLocal(path);
-	if (!fd.Valid() || !board_os::PeerIsSameUser(fd)) {
-		error = "no board " + std::to_string(board) + " at " + path;
+	if (!fd.Valid()) {
+		error = NoBoard(board);
+		return false;
+	}
+	if (!board_os::PeerIsSameUser(fd)) {
+		error = "board " + std::to_string(board) + " at " + path + " is run by another user";
 		return false;
 	}
 	const std::vector<uint8_t> frame = wire::EncodeRequest({wire::Op::Snapshot, static_cast<uint32_t>(kind), 0, 0, {}});

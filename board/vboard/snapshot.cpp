@@ -1,79 +1,51 @@
 #include "snapshot.h"
 
-#include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "hd44780/rom_a00.h"
 
 namespace vboard {
 namespace {
 
-std::string JsonString(const std::string &text)
+// Keys keep the order they are set in, as readers of the document see it.
+using Json = nlohmann::ordered_json;
+
+Json ControllerJson(const hd44780::View &v)
 {
-	std::string out = "\"";
-	for (const char c : text) {
-		if (c == '"' || c == '\\') {
-			out += '\\';
-			out += c;
-		} else if (static_cast<unsigned char>(c) < 0x20) {
-			char escaped[8];
-			std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-			out += escaped;
-		} else {
-			out += c;
-		}
-	}
-	return out + "\"";
+	Json out;
+	out["ddram"] = v.ddram;
+	out["cgram"] = v.cgram;
+	out["ac"] = v.addressCounter;
+	out["ac_ram"] = v.acSelectsCgram ? "cgram" : "ddram";
+	out["dr"] = v.dataRegister;
+	out["display_shift"] = v.displayShift;
+	out["display_on"] = v.displayOn;
+	out["cursor_on"] = v.cursorOn;
+	out["blink_on"] = v.blinkOn;
+	out["increment"] = v.increment;
+	out["entry_shift"] = v.entryShift;
+	out["eight_bit"] = v.eightBitBus;
+	out["two_lines"] = v.twoLines;
+	out["font_5x10"] = v.font5x10;
+	out["busy"] = v.busy;
+	out["ignored_while_busy"] = v.ignoredWhileBusy;
+	return out;
 }
 
-const char *Bool(bool value)
-{
-	return value ? "true" : "false";
-}
-
-template <typename Bytes>
-std::string ByteArray(const Bytes &bytes)
-{
-	std::string out = "[";
-	for (std::size_t i = 0; i < bytes.size(); ++i)
-		out += (i ? "," : "") + std::to_string(bytes[i]);
-	return out + "]";
-}
-
-std::string ControllerJson(const hd44780::View &v)
-{
-	std::string out = "{";
-	out += "\"ddram\":" + ByteArray(v.ddram);
-	out += ",\"cgram\":" + ByteArray(v.cgram);
-	out += ",\"ac\":" + std::to_string(v.addressCounter);
-	out += std::string(",\"ac_ram\":\"") + (v.acSelectsCgram ? "cgram" : "ddram") + "\"";
-	out += ",\"dr\":" + std::to_string(v.dataRegister);
-	out += ",\"display_shift\":" + std::to_string(v.displayShift);
-	out += std::string(",\"display_on\":") + Bool(v.displayOn);
-	out += std::string(",\"cursor_on\":") + Bool(v.cursorOn);
-	out += std::string(",\"blink_on\":") + Bool(v.blinkOn);
-	out += std::string(",\"increment\":") + Bool(v.increment);
-	out += std::string(",\"entry_shift\":") + Bool(v.entryShift);
-	out += std::string(",\"eight_bit\":") + Bool(v.eightBitBus);
-	out += std::string(",\"two_lines\":") + Bool(v.twoLines);
-	out += std::string(",\"font_5x10\":") + Bool(v.font5x10);
-	out += std::string(",\"busy\":") + Bool(v.busy);
-	out += ",\"ignored_while_busy\":" + std::to_string(v.ignoredWhileBusy);
-	return out + "}";
-}
-
-std::string ModuleJson(const Board &board)
+Json ModuleJson(const Board &board)
 {
 	const ModuleRuntime *module = board.Module();
-	std::string out = std::string("{\"state\":\"") + (module ? "running" : "stopped") + "\"";
+	Json out;
+	out["state"] = module ? "running" : "stopped";
 	if (module) {
-		out += ",\"name\":" + JsonString(module->Image().name);
-		out += ",\"display_port\":" + std::to_string(module->Image().displayPort);
-		out += ",\"selected_port\":" + std::to_string(module->SelectedPort());
-		out += std::string(",\"byte_fetched\":") + Bool(module->HasFetched());
+		out["name"] = module->Image().name;
+		out["display_port"] = module->Image().displayPort;
+		out["selected_port"] = module->SelectedPort();
+		out["byte_fetched"] = module->HasFetched();
 	}
 	if (!board.LastRefusal().empty())
-		out += ",\"last_refusal\":" + JsonString(board.LastRefusal());
-	return out + "}";
+		out["last_refusal"] = board.LastRefusal();
+	return out;
 }
 
 } // namespace
@@ -103,18 +75,16 @@ std::string LinesText(const hd44780::View &view)
 std::string SnapshotJson(const Board &board, bool held)
 {
 	const hd44780::View view = board.Display();
-	std::string lines = "[";
-	for (const std::string &line : VisibleLines(view))
-		lines += (lines.size() > 1 ? "," : "") + JsonString(line);
-	lines += "]";
-	std::string out = "{";
-	out += "\"board\":" + std::to_string(board.Number());
-	out += ",\"geometry\":\"" + std::to_string(view.geometry.columns) + "x" + std::to_string(view.geometry.rows) + "\"";
-	out += ",\"lines\":" + lines;
-	out += std::string(",\"held\":") + Bool(held);
-	out += ",\"controller\":" + ControllerJson(view);
-	out += ",\"module\":" + ModuleJson(board);
-	return out + "}\n";
+	Json out;
+	out["board"] = board.Number();
+	out["geometry"] = std::to_string(view.geometry.columns) + "x" + std::to_string(view.geometry.rows);
+	out["lines"] = VisibleLines(view);
+	out["held"] = held;
+	out["controller"] = ControllerJson(view);
+	out["module"] = ModuleJson(board);
+	// Bytes that are not UTF-8 (a module's name is the file's) become U+FFFD
+	// rather than making the document invalid.
+	return out.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 } // namespace vboard

@@ -1,5 +1,9 @@
 // Quasel driving the display of a real vboard through the real stand-in.
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "board_fixture.h"
 
@@ -66,15 +70,46 @@ TEST_F(BoardTest, DisplayStaysDarkUntilSwitchedOnAndLineTwoNeedsTheInit)
 TEST_F(BoardTest, ShowJsonReportsControllerAndModuleState)
 {
 	Connect();
-	ASSERT_EQ(ATF_LCDPuts(handle_, "AB"), BRT_SUCCESS);
-	const std::string json = board_->Show(true);
-	EXPECT_NE(json.find("\"lines\":[\"AB                  \",\"" + kTwentySpaces + "\"]"), std::string::npos) << json;
-	EXPECT_NE(json.find("\"ac\":2,"), std::string::npos) << json;
-	EXPECT_NE(json.find("\"two_lines\":true"), std::string::npos) << json;
-	EXPECT_NE(json.find("\"display_on\":true"), std::string::npos) << json;
-	EXPECT_NE(json.find("\"ddram\":[65,66,32,"), std::string::npos) << json;
-	EXPECT_NE(json.find("\"module\":{\"state\":\"running\",\"name\":\"Quasel\""), std::string::npos) << json;
-	EXPECT_NE(json.find("\"held\":true"), std::string::npos) << json;
+	ASSERT_EQ(ATF_LCDPuts(handle_, "AB\"\\"), BRT_SUCCESS); // a quote and 0x5C, the yen sign
+	ASSERT_EQ(ATF_LCDWriteReg(handle_, LCD_LINE2), BRT_SUCCESS);
+	ASSERT_EQ(ATF_LCDPuts(handle_, "x"), BRT_SUCCESS);
+	ASSERT_EQ(ATF_LCDWriteReg(handle_, 0x40 | 0x08), BRT_SUCCESS); // CGRAM character 1, row 0
+	ASSERT_EQ(ATF_LCDWriteData(handle_, 0x1F), BRT_SUCCESS);
+
+	const std::string text = board_->Show(true);
+	ASSERT_FALSE(text.empty());
+	EXPECT_EQ(text.back(), '\n');
+	const auto json = nlohmann::ordered_json::parse(text);
+
+	std::vector<std::string> keys;
+	for (const auto &item : json.items())
+		keys.push_back(item.key());
+	EXPECT_EQ(keys, (std::vector<std::string>{"board", "geometry", "lines", "held", "controller", "module"}));
+	EXPECT_EQ(json["board"], 0);
+	EXPECT_EQ(json["geometry"], "20x2");
+	EXPECT_EQ(json["lines"], nlohmann::json::array({"AB\"\u00a5" + std::string(16, ' '), "x" + std::string(19, ' ')}));
+	EXPECT_EQ(json["held"], true);
+
+	const auto &controller = json["controller"];
+	std::vector<uint8_t> ddram(80, ' ');
+	ddram[0] = 'A', ddram[1] = 'B', ddram[2] = '"', ddram[3] = 0x5C, ddram[40] = 'x';
+	EXPECT_EQ(controller["ddram"].get<std::vector<uint8_t>>(), ddram);
+	std::vector<uint8_t> cgram(64, 0);
+	cgram[8] = 0x1F;
+	EXPECT_EQ(controller["cgram"].get<std::vector<uint8_t>>(), cgram);
+	EXPECT_EQ(controller["ac"], 9);
+	EXPECT_EQ(controller["ac_ram"], "cgram");
+	EXPECT_EQ(controller["display_shift"], 0);
+	for (const auto &[flag, value] : std::vector<std::pair<const char *, bool>>{
+	         {"display_on", true}, {"cursor_on", false}, {"blink_on", false}, {"increment", true},
+	         {"entry_shift", false}, {"eight_bit", true}, {"two_lines", true}, {"font_5x10", false}})
+		EXPECT_EQ(controller[flag], value) << flag;
+	EXPECT_TRUE(controller["busy"].is_boolean());
+	EXPECT_TRUE(controller["dr"].is_number_unsigned());
+	EXPECT_EQ(controller["ignored_while_busy"], 0);
+
+	EXPECT_EQ(json["module"], nlohmann::ordered_json::parse(R"({"state":"running","name":"Quasel","display_port":0,)"
+	                                                        R"("selected_port":0,"byte_fetched":false})"));
 }
 
 TEST_F(BoardTest, ModuleCommandsFailDistinctly)

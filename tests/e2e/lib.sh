@@ -98,6 +98,19 @@ type_text() { bind_keysyms "$1"; xdotool type --delay 40 "$1"; }
 
 orbelin_running() { kill -0 "$ORBELIN_PID" 2>/dev/null; }
 
+# orbelin_alone_shows_clock [VAR=VALUE...]: runs $ORBELIN from / with nothing
+# in its environment but PATH, DISPLAY, VBOARD_DIR, TZ and the given
+# variables, and waits for the clock on line 1: an installed Orbelin finds
+# its libraries and the module by itself.
+orbelin_alone_shows_clock() {
+  env -i -C / PATH=/usr/bin:/bin DISPLAY="$DISPLAY" VBOARD_DIR="$VBOARD_DIR" TZ=UTC "$@" "$ORBELIN" \
+    >"$WORK/orbelin.log" 2>&1 &
+  ORBELIN_PID=$!
+  PIDS+=($ORBELIN_PID)
+  wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -Eq '^[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} {6}\$'" \
+    || fail "$ORBELIN shows no clock: '$(lcd_line 1)'; its output: $(cat "$WORK/orbelin.log")"
+}
+
 # isolate_orbelin: Orbelin alone in $WORK/bin, run from $WORK, so that the
 # module search finds only what a test puts into $WORK/bin.
 isolate_orbelin() {

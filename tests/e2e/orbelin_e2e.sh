@@ -161,9 +161,10 @@ scenario_installed() {
   local prefix="$WORK/prefix"
   cmake --install "$BUILD_DIR" --prefix "$prefix" >"$WORK/install.log" || fail "install failed: $(cat "$WORK/install.log")"
   local f
-  for f in bin/Orbelin bin/vboard bin/Quasel.atf share/quasel/Quasel.atf lib/libQuasel.so.1 lib/libBrantor.so.1 \
-           include/lcd_api.h include/brantor.h share/applications/orbelin.desktop \
-           share/icons/hicolor/32x32/apps/orbelin.png share/icons/hicolor/16x16/apps/orbelin.png; do
+  for f in bin/Orbelin bin/vboard share/quasel/Quasel.atf lib/libQuasel.so.1 lib/libBrantor.so.1 \
+           include/quasel/lcd_api.h include/quasel/brantor.h share/applications/orbelin.desktop \
+           share/icons/hicolor/32x32/apps/orbelin.png share/icons/hicolor/16x16/apps/orbelin.png \
+           share/man/man1/vboard.1.gz; do
     [[ -e $prefix/$f ]] || fail "not installed: $f"
   done
   local libs; libs=$(ldd "$prefix/bin/Orbelin")
@@ -172,12 +173,7 @@ scenario_installed() {
   ORBELIN="$prefix/bin/Orbelin"
   start_x
   start_board
-  cd /
-  env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" VBOARD_DIR="$VBOARD_DIR" TZ=UTC "$ORBELIN" >"$WORK/orbelin.log" 2>&1 &
-  ORBELIN_PID=$!
-  PIDS+=($ORBELIN_PID)
-  wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -Eq '^[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} {6}\$'" \
-    || fail "the installed Orbelin shows no clock: '$(lcd_line 1)'; its output: $(cat "$WORK/orbelin.log")"
+  orbelin_alone_shows_clock
 }
 
 "scenario_$1"

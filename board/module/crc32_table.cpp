@@ -1,3 +1,5 @@
+// CRC-32 from a table of our own, for builds without zlib (the Windows
+// cross build: Debian has no zlib for mingw-w64).
 #include "crc32.h"
 
 #include <array>

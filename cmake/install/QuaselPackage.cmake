@@ -1,0 +1,35 @@
+# How other programs find an installed Quasel: a CMake package
+# (find_package(Quasel CONFIG) -> Quasel::Quasel, Brantor::Brantor) and, on
+# Linux, pkg-config files (quasel.pc, brantor.pc). Both are relocatable: they
+# locate the prefix from where they are installed, so `cmake --install
+# --prefix P` and a package in /usr give working files alike.
+include(CMakePackageConfigHelpers)
+
+set(QUASEL_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quasel)
+
+install(EXPORT BrantorTargets NAMESPACE Brantor:: DESTINATION ${QUASEL_INSTALL_CMAKEDIR}
+        COMPONENT Development)
+install(EXPORT QuaselTargets NAMESPACE Quasel:: DESTINATION ${QUASEL_INSTALL_CMAKEDIR}
+        COMPONENT Development)
+
+set(config_dir ${PROJECT_BINARY_DIR}/cmake-package)
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QuaselConfig.cmake.in
+  ${config_dir}/QuaselConfig.cmake
+  INSTALL_DESTINATION ${QUASEL_INSTALL_CMAKEDIR}
+  PATH_VARS QUASEL_INSTALL_INCLUDEDIR)
+# 1.x stays compatible with 1.0: the library's ABI is versioned by SONAME 1.
+write_basic_package_version_file(${config_dir}/QuaselConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${config_dir}/QuaselConfig.cmake ${config_dir}/QuaselConfigVersion.cmake
+        DESTINATION ${QUASEL_INSTALL_CMAKEDIR} COMPONENT Development)
+
+if(UNIX)
+  set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  # From <prefix>/<libdir>/pkgconfig back up to <prefix>.
+  file(RELATIVE_PATH QUASEL_PC_TO_PREFIX /${pc_dir} /)
+  string(REGEX REPLACE "/$" "" QUASEL_PC_TO_PREFIX "${QUASEL_PC_TO_PREFIX}")
+  foreach(pc quasel brantor)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${config_dir}/${pc}.pc @ONLY)
+    install(FILES ${config_dir}/${pc}.pc DESTINATION ${pc_dir} COMPONENT Development)
+  endforeach()
+endif()

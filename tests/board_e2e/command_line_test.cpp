@@ -1,0 +1,153 @@
+// vboard as a command: help, version, usage errors and the errors a user
+// meets first, each with its exit status and its words.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
+
+#include "testing/temp_dir.h"
+#include "testing/vboard_process.h"
+
+namespace {
+
+struct Outcome {
+	int exitCode = -1;
+	std::string out;
+	std::string err;
+};
+
+// Where the case's VBOARD_DIR points.
+enum class SocketDir { Missing, OpenToOthers, BoardRunning };
+
+struct CommandCase {
+	const char *name;
+	SocketDir dir;
+	std::string args;
+	int exitCode;
+	std::vector<std::string> out; // each must appear on stdout
+	std::string err;              // stderr, exactly; "@" stands for the socket directory
+};
+
+const std::string kUsage = "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window]\n"
+                           "       vboard show [--board N] [--json | --png FILE]\n"
+                           "       vboard --help | --version\n";
+
+const std::vector<std::string> kOptionLines = {
+    "\n  --board N ", "\n  --geometry WxH ", "\n  --trace ", "\n  --window ", "\n  --json ",
+    "\n  --png FILE ", "\n  --help ", "\n  --version "};
+
+std::vector<std::string> HelpOutput()
+{
+	std::vector<std::string> out = kOptionLines;
+	out.insert(out.begin(), kUsage);
+	return out;
+}
+
+const CommandCase kCases[] = {
+    {"help", SocketDir::Missing, "--help", 0, HelpOutput(), ""},
+    {"help_of_show", SocketDir::Missing, "show --help", 0, HelpOutput(), ""},
+    {"version", SocketDir::Missing, "--version", 0, {"vboard " PROJECT_VERSION "\n"}, ""},
+    {"unknown_option", SocketDir::Missing, "--bogus", 2, {}, "vboard: unexpected argument '--bogus'\n" + kUsage},
+    {"missing_value", SocketDir::Missing, "show --board", 2, {}, "vboard: --board needs a value\n" + kUsage},
+    {"bad_number", SocketDir::Missing, "--board x", 2, {}, "vboard: --board wants a number\n" + kUsage},
+    {"json_and_png", SocketDir::Missing, "show --json --png a.png", 2, {}, "vboard: --json and --png do not go together\n" + kUsage},
+    {"show_option_without_show", SocketDir::Missing, "--json", 2, {}, "vboard: --json goes with show only (vboard show --json)\n" + kUsage},
+    {"no_board_no_directory", SocketDir::Missing, "show", 1, {},
+     "vboard show: no board 0 is plugged in (start one with: vboard --board 0)\n"},
+    {"no_such_board", SocketDir::BoardRunning, "show --board 7 --json", 1, {},
+     "vboard show: no board 7 is plugged in (start one with: vboard --board 7)\n"},
+    {"directory_open_to_others", SocketDir::OpenToOthers, "show", 1, {},
+     "vboard show: socket directory @ is open to other users (mode 0755; make it private with: chmod 700 @)\n"},
+    {"board_taken", SocketDir::BoardRunning, "--board 0", 1, {},
+     "vboard: board 0 is already plugged in by another program at @/board-0.sock "
+     "(end that one, or pick another number with --board N)\n"},
+};
+
+std::string ReplaceAll(std::string text, const std::string &from, const std::string &to)
+{
+	for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+		text.replace(at, from.size(), to);
+	return text;
+}
+
+class CommandLineTest : public testing::TestWithParam<CommandCase> {
+protected:
+	std::string DirectoryFor(SocketDir kind)
+	{
+		switch (kind) {
+		case SocketDir::Missing: return dir_.Path() + "/missing";
+		case SocketDir::OpenToOthers: {
+			const std::string path = dir_.MakeDir("open");
+			::chmod(path.c_str(), 0755);
+			return path;
+		}
+		case SocketDir::BoardRunning: {
+			const std::string path = dir_.MakeDir("running");
+			::chmod(path.c_str(), 0700);
+			board_ = std::make_unique<board_testing::VBoardProcess>(VBOARD_EXE, path, 0);
+			return board_->Ready() ? path : std::string();
+		}
+		}
+		return {};
+	}
+
+	Outcome Run(const std::string &socketDir, const std::string &args)
+	{
+		const std::string errFile = dir_.Path() + "/stderr";
+		const std::string command =
+		    "cd '" + dir_.Path() + "' && VBOARD_DIR='" + socketDir + "' exec " VBOARD_EXE " " + args + " 2>" + errFile;
+		Outcome outcome;
+		int status = 0;
+		outcome.out = board_testing::RunAndCapture({"/bin/sh", "-c", command}, &status);
+		outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+		std::ifstream err(errFile);
+		outcome.err.assign(std::istreambuf_iterator<char>(err), {});
+		return outcome;
+	}
+
+	board_testing::TempDir dir_;
+	std::unique_ptr<board_testing::VBoardProcess> board_;
+};
+
+TEST_P(CommandLineTest, ExitStatusAndWords)
+{
+	const CommandCase &c = GetParam();
+	const std::string socketDir = DirectoryFor(c.dir);
+	ASSERT_FALSE(socketDir.empty());
+	const Outcome outcome = Run(socketDir, c.args);
+	EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
+	EXPECT_EQ(outcome.err, ReplaceAll(c.err, "@", socketDir));
+	for (const std::string &piece : c.out)
+		EXPECT_NE(outcome.out.find(piece), std::string::npos) << "no '" << piece << "' in:\n" << outcome.out;
+	if (c.out.empty()) {
+		EXPECT_EQ(outcome.out, "");
+	}
+}
+
+// Every option --help lists is in the manual page and in the README.
+TEST(VboardDocuments, NameEveryOptionOfTheHelp)
+{
+	const auto read = [](const char *path) {
+		std::ifstream in(path);
+		return std::string(std::istreambuf_iterator<char>(in), {});
+	};
+	const std::string manPage = read(VBOARD_MAN_PAGE);
+	const std::string readme = read(README_FILE);
+	ASSERT_FALSE(manPage.empty());
+	ASSERT_FALSE(readme.empty());
+	for (const std::string &line : kOptionLines) {
+		const std::string option = line.substr(3, line.find(' ', 3) - 3); // "\n  --board N " -> "--board"
+		EXPECT_NE(manPage.find(ReplaceAll(option, "-", "\\-")), std::string::npos) << option << " is not in vboard.1";
+		EXPECT_NE(readme.find(option), std::string::npos) << option << " is not in README.md";
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Vboard, CommandLineTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<CommandCase> &info) { return std::string(info.param.name); });
+
+} // namespace

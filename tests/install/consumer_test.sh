@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# An outside C program built against an installed Quasel, once through
+# pkg-config and once through find_package(Quasel CONFIG), each run on a real
+# vboard. The install is moved after `cmake --install`, so only relocatable
+# files work.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+: "${BUILD_DIR:?BUILD_DIR: the build tree to install from}"
+BIN_DIR=/nonexistent ARTIFACT_DIR=${ARTIFACT_DIR:-/tmp}
+source "$here/../e2e/lib.sh"
+
+installed="$WORK/installed"
+cmake --install "$BUILD_DIR" --prefix "$WORK/staging" >"$WORK/install.log" || fail "install failed"
+mv "$WORK/staging" "$installed"
+BIN_DIR="$installed/bin"
+start_board
+
+# show_line PROGRAM TEXT: runs PROGRAM with TEXT and checks line 1 shows it,
+# with nothing of the build tree or the install on any search path (only a
+# sanitizer build's settings pass).
+show_line() {
+  local keep=() v
+  for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do [[ -z ${!v:-} ]] || keep+=("$v=${!v}"); done
+  (cd / && env -i PATH=/usr/bin:/bin VBOARD_DIR="$VBOARD_DIR" "${keep[@]}" "$1" "$2") >"$WORK/run.log" 2>&1 \
+    || fail "$1 failed: $(cat "$WORK/run.log")"
+  local line; line=$(lcd_line 1)
+  [[ $line == "$(printf '%-20s' "$2")" ]] || fail "$1: line 1 shows '$line', not '$2'"
+}
+
+note "pkg-config"
+export PKG_CONFIG_PATH="$installed/lib/pkgconfig"
+[[ $(pkg-config --modversion quasel) == "$PROJECT_VERSION" ]] || fail "quasel.pc: version $(pkg-config --modversion quasel)"
+flags=$(pkg-config --cflags --libs quasel)
+libdir=$(pkg-config --variable=libdir quasel)
+cc -std=c99 -Wall -Wextra -Wpedantic -Werror -o "$WORK/show_line_pc" "$here/consumer/show_line.c" \
+   $flags -Wl,-rpath,"$libdir" 2>"$WORK/cc.log" || fail "cc with '$flags': $(cat "$WORK/cc.log")"
+show_line "$WORK/show_line_pc" "pkg-config build"
+
+note "find_package"
+cmake -S "$here/consumer" -B "$WORK/cmake" -DCMAKE_PREFIX_PATH="$installed" >"$WORK/cmake.log" 2>&1 \
+  || fail "configure: $(cat "$WORK/cmake.log")"
+cmake --build "$WORK/cmake" >>"$WORK/cmake.log" 2>&1 || fail "build: $(cat "$WORK/cmake.log")"
+show_line "$WORK/cmake/show_line" "find_package build"
+
+note "a later major version is not taken for this one"
+if cmake -S "$here/consumer" -B "$WORK/cmake2" -DCMAKE_PREFIX_PATH="$installed" -DQUASEL_WANTED=2.0 \
+     >"$WORK/cmake2.log" 2>&1; then
+  fail "find_package(Quasel 2.0) accepted version $PROJECT_VERSION"
+fi
+grep -q "$PROJECT_VERSION" "$WORK/cmake2.log" || fail "find_package(Quasel 2.0) does not say what it found"
+echo "PASS: consumer"
