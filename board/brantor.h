@@ -11,7 +11,10 @@
  * Every operation on a handle is one transfer with a 1000 ms timeout. After
  * a timeout (BRT_ERROR_TIMEOUT) or a lost board (BRT_ERROR_NO_DEVICE) the
  * handle is dead: later operations on it fail at once with BRT_ERROR_DEAD;
- * only BRT_Close is still useful. An unknown or closed handle gives
+ * only BRT_Close is still useful. A timeout says only that no reply came in
+ * time, not that nothing happened: the request may have reached the board
+ * and may still take effect later (a write sent to a board that was stopped
+ * shows when it continues), as with a USB transfer that timed out. An unknown or closed handle gives
  * BRT_ERROR_NOT_FOUND. The library never raises SIGPIPE.
  */
 #ifndef BRANTOR_H

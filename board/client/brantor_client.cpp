@@ -110,7 +110,8 @@ BRT_API int32_t BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint3
 		return result;
 	if (reply.data.size() > length)
 		return BRT_ERROR_OVERFLOW;
-	std::memcpy(buffer, reply.data.data(), reply.data.size());
+	if (!reply.data.empty()) // a reply without data has no buffer to copy from
+		std::memcpy(buffer, reply.data.data(), reply.data.size());
 	if (count != nullptr)
 		*count = static_cast<uint32_t>(reply.data.size());
 	return BRT_SUCCESS;

@@ -119,6 +119,7 @@ const char *DecodeErrorName(DecodeError error)
 	case DecodeError::Truncated: return "truncated";
 	case DecodeError::BadMagic: return "bad magic";
 	case DecodeError::BadVersion: return "unknown format version";
+	case DecodeError::BadReserved: return "reserved header field not 0";
 	case DecodeError::BadLength: return "body length does not match the file size";
 	case DecodeError::BadCrc: return "CRC mismatch";
 	case DecodeError::BadBody: return "malformed body";
@@ -157,6 +158,8 @@ DecodeError Decode(std::span<const uint8_t> file, ModuleImage &image)
 		return DecodeError::Truncated;
 	if (GetU16(file.data() + 4) != kFormatVersion)
 		return DecodeError::BadVersion;
+	if (GetU16(file.data() + 6) != 0)
+		return DecodeError::BadReserved;
 	const std::size_t bodyLength = GetU32(file.data() + 8);
 	const std::size_t available = file.size() - kHeaderSize - kCrcSize;
 	if (bodyLength > available)

@@ -31,6 +31,7 @@ enum class DecodeError {
 	Truncated,    // shorter than its header and CRC, or than its body length says
 	BadMagic,     // not a module file
 	BadVersion,   // a format version this board does not know
+	BadReserved,  // the reserved header field is not 0
 	BadLength,    // the body length disagrees with the file size
 	BadCrc,       // the content does not match its CRC
 	BadBody,      // the body is malformed or declares something out of bounds

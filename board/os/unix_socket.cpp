@@ -74,22 +74,75 @@ void Fd::Reset()
 	fd_ = -1;
 }
 
-Fd ConnectLocal(const std::string &path)
+Fd ConnectLocal(const std::string &path, int *error)
 {
+	int ignored = 0;
+	int &why = error ? *error : ignored;
 	sockaddr_un addr{};
-	if (!MakeAddress(path, addr))
+	if (!MakeAddress(path, addr)) {
+		why = ENAMETOOLONG;
 		return {};
+	}
 	Fd fd = NewSocket();
-	if (!fd.Valid())
+	if (!fd.Valid()) {
+		why = errno;
 		return {};
+	}
 	// A local stream connect completes at once or fails (EAGAIN when the
-	// backlog is full counts as no board).
-	if (::connect(fd.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0)
+	// backlog is full: a board is there but cannot take the connection now).
+	if (::connect(fd.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0) {
+		why = errno;
 		return {};
+	}
 	return fd;
 }
 
-Fd ListenLocal(const std::string &path, std::string &error)
+namespace {
+
+SocketIdentity IdentityOf(const struct stat &st)
+{
+	return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+bool SameFile(const struct stat &a, const struct stat &b)
+{
+	return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What is at `path` before a board listens there: nothing (true), a stale
+// socket, removed (true), or a reason not to take the path (false).
+bool ClearStaleSocket(const std::string &path, std::string &error)
+{
+	struct stat st {};
+	if (::lstat(path.c_str(), &st) != 0)
+		return true;
+	if (!S_ISSOCK(st.st_mode)) {
+		error = path + ": exists and is not a socket";
+		return false;
+	}
+	int why = 0;
+	if (ConnectLocal(path, &why).Valid()) {
+		error = path + ": another board is already running there";
+		return false;
+	}
+	if (why == ENOENT)
+		return true; // removed meanwhile
+	if (why != ECONNREFUSED) {
+		error = path + ": another board is there but does not take connections now (stopped, busy or full: " +
+		        std::strerror(why) + ")";
+		return false;
+	}
+	// Refused: its board died. Removed only while it is still the socket
+	// just tried, not one that a new board has put there since.
+	struct stat again {};
+	if (::lstat(path.c_str(), &again) == 0 && SameFile(st, again))
+		::unlink(path.c_str());
+	return true;
+}
+
+} // namespace
+
+Fd ListenLocal(const std::string &path, std::string &error, SocketIdentity &identity)
 {
 	// The socket is made under a name of its own and linked to `path` only
 	// once it listens: whoever sees `path` can connect at once (between bind
@@ -101,31 +154,31 @@ Fd ListenLocal(const std::string &path, std::string &error)
 		error = path + ": path too long for a socket";
 		return {};
 	}
-	struct stat st {};
-	if (::lstat(path.c_str(), &st) == 0) {
-		if (!S_ISSOCK(st.st_mode)) {
-			error = path + ": exists and is not a socket";
-			return {};
-		}
-		if (ConnectLocal(path).Valid()) {
-			error = path + ": another board is already running there";
-			return {};
-		}
-		::unlink(path.c_str()); // left behind by a board that was killed
-	}
+	if (!ClearStaleSocket(path, error))
+		return {};
 	::unlink(staging.c_str());
 	Fd fd = NewSocket();
+	struct stat st {};
 	const bool listening = fd.Valid() &&
 	                       ::bind(fd.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0 &&
-	                       ::listen(fd.Get(), 8) == 0;
+	                       ::listen(fd.Get(), 8) == 0 && ::lstat(staging.c_str(), &st) == 0;
 	const bool linked = listening && ::link(staging.c_str(), path.c_str()) == 0;
 	const int failure = errno;
 	::unlink(staging.c_str());
 	if (!linked) {
-		error = path + ": " + std::strerror(failure);
+		error = failure == EEXIST ? path + ": another board took this path meanwhile"
+		                          : path + ": " + std::strerror(failure);
 		return {};
 	}
+	identity = IdentityOf(st);
 	return fd;
+}
+
+void RemoveSocketIfOwn(const char *path, const SocketIdentity &identity)
+{
+	struct stat st {};
+	if (::lstat(path, &st) == 0 && IdentityOf(st).device == identity.device && IdentityOf(st).inode == identity.inode)
+		::unlink(path);
 }
 
 Fd AcceptLocal(const Fd &listener)
@@ -213,6 +266,18 @@ long ReceiveSome(const Fd &fd, void *data, std::size_t size)
 		if (errno == EINTR)
 			continue;
 		return (errno == EAGAIN || errno == EWOULDBLOCK) ? -1 : -2;
+	}
+}
+
+long SendSome(const Fd &fd, const void *data, std::size_t size)
+{
+	for (;;) {
+		const ssize_t n = ::send(fd.Get(), data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+		if (n > 0)
+			return n;
+		if (n < 0 && errno == EINTR)
+			continue;
+		return (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) ? -1 : -2;
 	}
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace board_os {
@@ -33,13 +34,26 @@ using Deadline = std::chrono::steady_clock::time_point;
 enum class IoStatus { Ok, Timeout, Closed, Error };
 
 // Connects to the socket at `path` (non-blocking descriptor). Invalid Fd
-// when nobody listens there.
-Fd ConnectLocal(const std::string &path);
+// when nobody listens there or the connection is refused; `error` (may be
+// null) gets the errno then.
+Fd ConnectLocal(const std::string &path, int *error = nullptr);
 
-// Listens at `path`, removing a stale socket left by a board that died.
-// Invalid Fd, with `error` set, when another board is listening there or
-// the socket cannot be made.
-Fd ListenLocal(const std::string &path, std::string &error);
+// Which file a socket path names, to tell one's own socket from another
+// that later took its path.
+struct SocketIdentity {
+	uint64_t device = 0;
+	uint64_t inode = 0;
+};
+
+// Listens at `path`, removing a stale socket there: only one that refuses
+// connections (its board died) is stale. Invalid Fd, with `error` set, when
+// another board is there (answering, or stopped, busy or with its queue
+// full) or the socket cannot be made. `identity` gets the socket's file.
+Fd ListenLocal(const std::string &path, std::string &error, SocketIdentity &identity);
+
+// Removes the socket at `path` only while it is still the file `identity`
+// names. Async-signal-safe.
+void RemoveSocketIfOwn(const char *path, const SocketIdentity &identity);
 
 // Accepts one connection (non-blocking descriptor); invalid Fd when none.
 Fd AcceptLocal(const Fd &listener);
@@ -58,5 +72,8 @@ IoStatus ReceiveExact(const Fd &fd, void *data, std::size_t size, Deadline deadl
 // One non-blocking receive: bytes read, 0 at end of stream, -1 when nothing
 // is there yet, -2 on an error.
 long ReceiveSome(const Fd &fd, void *data, std::size_t size);
+// One non-blocking send: bytes taken (at least 1), -1 when the socket's
+// buffer is full, -2 when the connection is gone or failed.
+long SendSome(const Fd &fd, const void *data, std::size_t size);
 
 } // namespace board_os

@@ -50,17 +50,31 @@ std::vector<uint8_t> EncodeReply(const Reply &reply)
 
 std::optional<Request> DecodeRequest(std::span<const uint8_t> payload)
 {
-	if (payload.size() < kRequestHeaderSize || payload.size() > kMaxPayload)
-		return std::nullopt;
-	if (!KnownOp(payload[0]) || payload[1] != kProtocolVersion || payload[2] != 0 || payload[3] != 0)
-		return std::nullopt;
 	Request request;
+	if (!DecodeRequestInto(payload, request))
+		return std::nullopt;
+	return request;
+}
+
+bool DecodeRequestInto(std::span<const uint8_t> payload, Request &request)
+{
+	if (payload.size() < kRequestHeaderSize || payload.size() > kMaxPayload)
+		return false;
+	if (!KnownOp(payload[0]) || payload[1] != kProtocolVersion || payload[2] != 0 || payload[3] != 0)
+		return false;
 	request.op = static_cast<Op>(payload[0]);
 	request.a = GetU32(payload.data() + 4);
 	request.b = GetU32(payload.data() + 8);
 	request.c = GetU32(payload.data() + 12);
 	request.data.assign(payload.begin() + kRequestHeaderSize, payload.end());
-	return request;
+	return true;
+}
+
+void AppendReply(std::vector<uint8_t> &out, int32_t result, std::span<const uint8_t> data)
+{
+	PutU32(out, static_cast<uint32_t>(kReplyHeaderSize + data.size()));
+	PutU32(out, static_cast<uint32_t>(result));
+	out.insert(out.end(), data.begin(), data.end());
 }
 
 std::optional<Reply> DecodeReply(std::span<const uint8_t> payload)

@@ -61,6 +61,14 @@ std::optional<Reply> DecodeReply(std::span<const uint8_t> payload);
 // The payload length in a frame's prefix, or nothing when it is over kMaxPayload.
 std::optional<std::size_t> PayloadLength(const uint8_t (&prefix)[kLengthSize]);
 
+// For a server that reuses its buffers, so that a request costs no heap
+// allocation once they have grown:
+// decodes `payload` into `request` (its data's storage is reused); false on
+// a malformed payload, `request` unspecified then.
+bool DecodeRequestInto(std::span<const uint8_t> payload, Request &request);
+// appends the whole reply frame (result and data) to `out`.
+void AppendReply(std::vector<uint8_t> &out, int32_t result, std::span<const uint8_t> data);
+
 // Cuts frames out of a byte stream that arrives in pieces.
 class FrameReader {
 public:

@@ -47,17 +47,23 @@ Board::Board(uint32_t number, hd44780::Geometry geometry, BusClock &clock)
 wire::Reply Board::Handle(const wire::Request &request)
 {
 	wire::Reply reply;
+	Handle(request, reply);
+	return reply;
+}
+
+void Board::Handle(const wire::Request &request, wire::Reply &reply)
+{
+	reply.data.clear();
 	switch (request.op) {
 	case wire::Op::Initialize: reply.result = Initialize(); break;
 	case wire::Op::Download: reply.result = Download(request.data); break;
 	case wire::Op::SetCommand: reply.result = SetCommand(request.a); break;
 	case wire::Op::UserCommand: reply.result = UserCommand(request); break;
-	case wire::Op::Read: reply = Read(request.a); break;
+	case wire::Op::Read: reply.result = Read(request.a, reply.data); break;
 	default: reply.result = BRT_ERROR_NOT_SUPPORTED; break;
 	}
 	if (trace_)
 		trace_(Describe(request, reply) + " -> " + BRT_ErrorName(reply.result));
-	return reply;
 }
 
 std::string Board::Describe(const wire::Request &request, const wire::Reply &reply) const
@@ -118,16 +124,17 @@ int32_t Board::UserCommand(const wire::Request &request)
 	return module_->UserCommand(request.a, request.b, request.c, request.data);
 }
 
-wire::Reply Board::Read(uint32_t length)
+int32_t Board::Read(uint32_t length, std::vector<uint8_t> &data)
 {
 	if (length == 0)
-		return {BRT_ERROR_INVALID_PARAM, {}};
+		return BRT_ERROR_INVALID_PARAM;
 	if (!module_)
-		return {BRT_ERROR_NO_MODULE, {}};
+		return BRT_ERROR_NO_MODULE;
 	const auto byte = module_->TakeFetched();
 	if (!byte)
-		return {BRT_ERROR_NOTHING_TO_READ, {}};
-	return {BRT_SUCCESS, {*byte}};
+		return BRT_ERROR_NOTHING_TO_READ;
+	data.push_back(*byte);
+	return BRT_SUCCESS;
 }
 
 

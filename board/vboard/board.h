@@ -22,6 +22,8 @@ public:
 
 	// Carries out a request of the holding host (not Open, Close, Snapshot).
 	wire::Reply Handle(const wire::Request &request);
+	// The same into `reply`, whose data's storage is reused.
+	void Handle(const wire::Request &request, wire::Reply &reply);
 
 	void SetTraceSink(TraceSink sink) { trace_ = std::move(sink); }
 
@@ -38,7 +40,7 @@ private:
 	int32_t Download(const std::vector<uint8_t> &file);
 	int32_t SetCommand(uint32_t command);
 	int32_t UserCommand(const wire::Request &request);
-	wire::Reply Read(uint32_t length);
+	int32_t Read(uint32_t length, std::vector<uint8_t> &data);
 	std::string Describe(const wire::Request &request, const wire::Reply &reply) const;
 
 	uint32_t number_;

@@ -23,15 +23,18 @@ namespace {
 // window's toolkit ends the process itself when the display goes away.
 struct PluggedBoard {
 	char socketPath[4096] = {};
+	board_os::SocketIdentity socket;
 	uint32_t board = 0;
 };
 PluggedBoard g_plugged;
 
+// Removes the board's socket, unless its path names another board's socket
+// by now (someone removed ours and a new board took the path).
 void Unplug()
 {
 	if (g_plugged.socketPath[0] == '\0')
 		return;
-	::unlink(g_plugged.socketPath);
+	board_os::RemoveSocketIfOwn(g_plugged.socketPath, g_plugged.socket);
 	g_plugged.socketPath[0] = '\0';
 	std::fprintf(stderr, "vboard: board %u unplugged\n", g_plugged.board);
 }
@@ -49,9 +52,10 @@ void UnplugAndEndAtOnce()
 	::_exit(1);
 }
 
-void UnplugOnExit(const std::string &path, uint32_t board)
+void UnplugOnExit(const std::string &path, const board_os::SocketIdentity &socket, uint32_t board)
 {
 	std::snprintf(g_plugged.socketPath, sizeof g_plugged.socketPath, "%s", path.c_str());
+	g_plugged.socket = socket;
 	g_plugged.board = board;
 	std::atexit(UnplugAndEndAtOnce);
 }
@@ -111,7 +115,8 @@ int RunBoard(const vboard::Options &options)
 		             options.board, path.c_str());
 		return 1;
 	}
-	board_os::Fd listener = board_os::ListenLocal(path, error);
+	board_os::SocketIdentity socket;
+	board_os::Fd listener = board_os::ListenLocal(path, error, socket);
 	if (!listener.Valid()) {
 		std::fprintf(stderr, "vboard: %s\n", error.c_str());
 		return 1;
@@ -120,9 +125,10 @@ int RunBoard(const vboard::Options &options)
 	vboard::SteadyBusClock clock;
 	vboard::Board board(options.board, options.geometry, clock);
 	vboard::Console console(stdout, ::isatty(STDOUT_FILENO) == 1, options.trace);
-	board.SetTraceSink([&console](const std::string &line) { console.Trace(line); });
+	if (options.trace)
+		board.SetTraceSink([&console](const std::string &line) { console.Trace(line); });
 	std::fprintf(stderr, "vboard: board %u plugged in at %s\n", options.board, path.c_str());
-	UnplugOnExit(path, options.board);
+	UnplugOnExit(path, socket, options.board);
 
 	vboard::Server server(board, std::move(listener), std::move(signals), console);
 	if (options.window)

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "hd44780/controller.h"
+#include "lcd_view.h"
 
 namespace vboard {
 
-// Renders `view` with the blink phase at board time `now`. Needs only
-// QtGui: no application object and no display.
-std::vector<uint8_t> PicturePng(const hd44780::View &view, hd44780::Instant now);
+// Renders what the glass shows (board_picture::PictureOf). Needs only
+// QtGui: no application object and no display. Empty on failure.
+std::vector<uint8_t> PicturePng(const lcdpicture::LcdView &picture);
 
 } // namespace vboard

@@ -1,28 +1,28 @@
 #include "server.h"
 
-#include <poll.h>
-
-#include "brantor.h"
 #include "os/signals.h"
 #include "os/wakeup.h"
-#include "picture_png.h"
-#include "snapshot.h"
 
 namespace vboard {
 namespace {
 
-// More connections than this at once are refused; a host needs one.
-constexpr std::size_t kMaxConnections = 32;
-// A reply that cannot be handed to the socket within this time means the
-// peer stopped reading; the connection is dropped rather than the board stalled.
-constexpr std::chrono::milliseconds kReplySendLimit{200};
+// Event tags: the three fixed descriptors, then peers as slot + kFirstPeer
+// in the low half and the slot's generation in the high half.
+constexpr uint64_t kSignalsTag = 0;
+constexpr uint64_t kStopTag = 1;
+constexpr uint64_t kListenerTag = 2;
+constexpr uint64_t kFirstPeer = 3;
 
 } // namespace
 
-Server::Server(Board &board, board_os::Fd listener, board_os::Fd signals, Console &console)
+Server::Server(Board &board, board_os::Fd listener, board_os::Fd signals, Console &console, ServiceLimits limits)
     : board_(board), listener_(std::move(listener)), signals_(std::move(signals)), stop_(board_os::NewWakeup()),
-      console_(console)
+      console_(console), snapshots_(board), service_(board, console, snapshots_, *this, limits),
+      links_(service_.Capacity())
 {
+	poll_.Watch(signals_, kSignalsTag, true, false);
+	poll_.Watch(stop_, kStopTag, true, false);
+	poll_.Watch(listener_, kListenerTag, true, false);
 }
 
 void Server::Stop() const
@@ -33,33 +33,63 @@ void Server::Stop() const
 void Server::Run()
 {
 	Redraw();
+	bool more = false;
 	for (;;) {
-		constexpr std::size_t kFirstConnection = 3;
-		std::vector<pollfd> fds{{signals_.Get(), POLLIN, 0}, {stop_.Get(), POLLIN, 0}, {listener_.Get(), POLLIN, 0}};
-		for (const auto &c : connections_)
-			fds.push_back({c->fd.Get(), POLLIN, 0});
-		if (::poll(fds.data(), fds.size(), -1) < 0)
-			continue; // EINTR
-		if (fds[0].revents) {
-			board_os::DrainSignals(signals_);
-			return;
+		const auto events = poll_.Wait(more ? 0 : TimeoutMs());
+		const ServiceTime now = ServiceClock::now();
+		bool accept = false;
+		for (const board_os::EventPoll::Event &event : events) {
+			if (event.tag == kSignalsTag) {
+				board_os::DrainSignals(signals_);
+				return;
+			}
+			if (event.tag == kStopTag)
+				return;
+			if (event.tag == kListenerTag) {
+				accept = true;
+				continue;
+			}
+			const PeerId peer = static_cast<PeerId>((event.tag & 0xFFFFFFFFu) - kFirstPeer);
+			if (peer >= links_.size() || Tag(peer) != event.tag || !links_[peer].fd.Valid())
+				continue; // closed earlier in this batch
+			if (event.readable || event.hungUp)
+				ReceiveFrom(peer, event.hungUp);
+			if (event.writable && links_[peer].fd.Valid())
+				SendTo(peer, now);
 		}
-		if (fds[1].revents)
-			return;
-		// Walk backwards so that dropping a connection keeps the indices valid.
-		for (std::size_t i = connections_.size(); i-- > 0;) {
-			if (fds[i + kFirstConnection].revents && !Serve(*connections_[i]))
-				Drop(i);
+		if (accept)
+			Accept(now);
+		more = service_.ServeTurn(now);
+		for (PeerId peer = 0; peer < links_.size(); ++peer) {
+			if (!links_[peer].fd.Valid())
+				continue;
+			if (!service_.Output(peer).empty())
+				SendTo(peer, now);
+			Watch(peer);
 		}
-		if (fds[2].revents)
-			Accept();
 		Redraw();
 	}
 }
 
-void Server::Accept()
+int Server::TimeoutMs() const
 {
-	for (;;) {
+	const auto deadline = service_.NextDeadline();
+	if (!deadline)
+		return -1;
+	const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - ServiceClock::now()).count();
+	return left < 0 ? 0 : static_cast<int>(left);
+}
+
+uint64_t Server::Tag(PeerId peer) const
+{
+	return (uint64_t{links_[peer].generation} << 32) | (peer + kFirstPeer);
+}
+
+// At most a table's worth per round, so that a peer connecting again and
+// again as fast as it can cannot keep the loop from serving.
+void Server::Accept(ServiceTime now)
+{
+	for (std::size_t accepted = 0; accepted < links_.size(); ++accepted) {
 		board_os::Fd fd = board_os::AcceptLocal(listener_);
 		if (!fd.Valid())
 			return;
@@ -67,88 +97,82 @@ void Server::Accept()
 			console_.Note("vboard: refused a connection from another user");
 			continue;
 		}
-		if (connections_.size() >= kMaxConnections)
-			continue;
-		auto connection = std::make_unique<Connection>();
-		connection->fd = std::move(fd);
-		connections_.push_back(std::move(connection));
+		const PeerId peer = service_.Admit(now);
+		Link &link = links_[peer];
+		link.fd = std::move(fd);
+		link.readable = true;
+		link.writable = false;
+		poll_.Watch(link.fd, Tag(peer), true, false);
+		// A host sends its first request right after connecting: take it now,
+		// before later newcomers can push this one out of a full table.
+		ReceiveFrom(peer, false);
 	}
 }
 
-bool Server::Serve(Connection &connection)
+void Server::ReceiveFrom(PeerId peer, bool hungUp)
 {
-	uint8_t buffer[16384];
-	const long n = board_os::ReceiveSome(connection.fd, buffer, sizeof buffer);
-	if (n == -1)
-		return true;
-	if (n <= 0)
-		return false;
-	connection.reader.Feed({buffer, static_cast<std::size_t>(n)});
-	while (auto payload = connection.reader.Next()) {
-		const auto request = wire::DecodeRequest(*payload);
-		if (!request) {
-			console_.Note("vboard: dropped a connection that sent a malformed request");
-			return false;
+	if (!service_.WantsInput(peer)) {
+		if (hungUp) { // gone, and it could not read a reply either
+			service_.Gone(peer);
+			Close(peer);
 		}
-		bool closeAfter = false;
-		const std::vector<uint8_t> frame = wire::EncodeReply(Dispatch(connection, *request, closeAfter));
-		const auto deadline = std::chrono::steady_clock::now() + kReplySendLimit;
-		if (board_os::SendAll(connection.fd, frame.data(), frame.size(), deadline) != board_os::IoStatus::Ok || closeAfter)
-			return false;
+		return;
 	}
-	if (connection.reader.Broken())
-		console_.Note("vboard: dropped a connection that sent an oversized frame");
-	return !connection.reader.Broken();
+	const long n = board_os::ReceiveSome(links_[peer].fd, buffer_, sizeof buffer_);
+	if (n == -1)
+		return;
+	if (n <= 0) {
+		service_.Gone(peer);
+		Close(peer);
+		return;
+	}
+	service_.Received(peer, {buffer_, static_cast<std::size_t>(n)});
 }
 
-wire::Reply Server::Dispatch(Connection &connection, const wire::Request &request, bool &closeAfter)
+void Server::SendTo(PeerId peer, ServiceTime now)
 {
-	switch (request.op) {
-	case wire::Op::Open:
-		if (request.a != board_.Number())
-			return {BRT_ERROR_NOT_FOUND, {}};
-		if (held_ && !connection.holder)
-			return {BRT_ERROR_BUSY, {}};
-		held_ = connection.holder = true;
-		console_.Trace("open");
-		return {BRT_SUCCESS, {}};
-	case wire::Op::Close:
-		closeAfter = true;
-		if (!connection.holder)
-			return {BRT_ERROR_ACCESS, {}};
-		held_ = connection.holder = false;
-		console_.Trace("close");
-		return {BRT_SUCCESS, {}};
-	case wire::Op::Snapshot:
-		return Snapshot(static_cast<wire::SnapshotKind>(request.a));
-	default:
-		if (!connection.holder)
-			return {BRT_ERROR_ACCESS, {}};
-		return board_.Handle(request);
+	while (links_[peer].fd.Valid()) {
+		const std::span<const uint8_t> output = service_.Output(peer);
+		if (output.empty())
+			return;
+		const long n = board_os::SendSome(links_[peer].fd, output.data(), output.size());
+		if (n == -1)
+			return;
+		if (n < 0) {
+			service_.Gone(peer);
+			Close(peer);
+			return;
+		}
+		service_.Sent(peer, static_cast<std::size_t>(n), now); // may hang up
 	}
 }
 
-wire::Reply Server::Snapshot(wire::SnapshotKind kind) const
+void Server::Watch(PeerId peer)
 {
-	if (kind == wire::SnapshotKind::Png) {
-		std::vector<uint8_t> png = PicturePng(board_.Display(), board_.Time());
-		if (png.empty() || png.size() > wire::kMaxPayload - wire::kReplyHeaderSize)
-			return {BRT_ERROR_OVERFLOW, {}};
-		return {BRT_SUCCESS, std::move(png)};
-	}
-	const std::string text = kind == wire::SnapshotKind::Json ? SnapshotJson(board_, held_) : LinesText(board_.Display());
-	return {BRT_SUCCESS, std::vector<uint8_t>(text.begin(), text.end())};
+	Link &link = links_[peer];
+	const bool readable = service_.WantsInput(peer);
+	const bool writable = !service_.Output(peer).empty();
+	if (readable == link.readable && writable == link.writable)
+		return;
+	link.readable = readable;
+	link.writable = writable;
+	poll_.Change(link.fd, Tag(peer), readable, writable);
 }
 
-// The holder's connection ending releases the board; the display and the
-// module stay as they are, as on a board whose host went away.
-void Server::Drop(std::size_t index)
+void Server::HangUp(PeerId peer)
 {
-	if (connections_[index]->holder) {
-		held_ = false;
-		console_.Trace("host gone");
-	}
-	connections_.erase(connections_.begin() + static_cast<std::ptrdiff_t>(index));
+	Close(peer);
+}
+
+void Server::Close(PeerId peer)
+{
+	Link &link = links_[peer];
+	if (!link.fd.Valid())
+		return;
+	poll_.Forget(link.fd);
+	link.fd.Reset();
+	++link.generation;
+	link.readable = link.writable = false;
 }
 
 void Server::Redraw()
@@ -164,7 +188,7 @@ void Server::Redraw()
 	std::string status = "board " + std::to_string(board_.Number()) + " \u00b7 " + std::to_string(view.geometry.columns) +
 	                     "x" + std::to_string(view.geometry.rows) + " \u00b7 module " +
 	                     (module ? module->Image().name + " running" : std::string("stopped")) +
-	                     (held_ ? " \u00b7 held" : "");
+	                     (service_.Held() ? " \u00b7 held" : "");
 	console_.Show(view, status);
 }
 

@@ -1,25 +1,28 @@
-// vboard's socket side: accepts same-user connections, lets one of them
-// hold the board at a time, answers snapshots for anyone, and drops a
-// connection that sends something malformed without disturbing the others.
+// vboard's socket side: accepts same-user connections on the board's
+// socket and carries their bytes to and from the peer service (fair turns,
+// one holder at a time, limits on idle and stuck peers), without ever
+// blocking on a peer.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "board.h"
+#include "board_snapshots.h"
 #include "console.h"
+#include "os/event_poll.h"
 #include "os/unix_socket.h"
+#include "peer_service.h"
 
 namespace vboard {
 
-class Server {
+class Server final : private PeerTransport {
 public:
 	// Gets what the display shows after each step of the loop, on the
 	// server's thread.
 	using ViewSink = std::function<void(const hd44780::View &, hd44780::Instant now)>;
 
-	Server(Board &board, board_os::Fd listener, board_os::Fd signals, Console &console);
+	Server(Board &board, board_os::Fd listener, board_os::Fd signals, Console &console, ServiceLimits limits = {});
 
 	void SetViewSink(ViewSink sink) { viewSink_ = std::move(sink); }
 
@@ -29,18 +32,21 @@ public:
 	void Stop() const;
 
 private:
-	struct Connection {
+	struct Link {
 		board_os::Fd fd;
-		wire::FrameReader reader;
-		bool holder = false;
+		uint32_t generation = 0; // tells a closed connection's events from its slot's next one
+		bool readable = false;   // what it is watched for
+		bool writable = false;
 	};
 
-	void Accept();
-	// False when the connection is to be dropped.
-	bool Serve(Connection &connection);
-	wire::Reply Dispatch(Connection &connection, const wire::Request &request, bool &closeAfter);
-	wire::Reply Snapshot(wire::SnapshotKind kind) const;
-	void Drop(std::size_t index);
+	void HangUp(PeerId peer) override;
+	void Close(PeerId peer);
+	void Accept(ServiceTime now);
+	void ReceiveFrom(PeerId peer, bool hungUp);
+	void SendTo(PeerId peer, ServiceTime now);
+	void Watch(PeerId peer);
+	uint64_t Tag(PeerId peer) const;
+	int TimeoutMs() const;
 	void Redraw();
 
 	Board &board_;
@@ -49,8 +55,11 @@ private:
 	board_os::Fd stop_;
 	Console &console_;
 	ViewSink viewSink_;
-	std::vector<std::unique_ptr<Connection>> connections_;
-	bool held_ = false;
+	BoardSnapshots snapshots_;
+	PeerService service_;
+	board_os::EventPoll poll_;
+	std::vector<Link> links_;
+	uint8_t buffer_[16384];
 };
 
 } // namespace vboard

@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 
 #include "board_fixture.h"
+#include "protocol/wire.h"
 
 namespace {
 
@@ -166,6 +168,44 @@ TEST(BoardSocketDir, BoardAndLibraryRefuseADirectoryOpenToOthers)
 	board_testing::VBoardProcess board(VBOARD_EXE, dir.Path(), 0);
 	EXPECT_FALSE(board.Ready());
 	EXPECT_EQ(BRT_Open(0), 0u);
+}
+
+// A board that answers every request with success and no data, whatever it
+// is: a successful read then delivers no bytes.
+void AnswerEmptySuccesses(int listener)
+{
+	const int fd = ::accept(listener, nullptr, nullptr);
+	uint8_t request[wire::kLengthSize + wire::kRequestHeaderSize];
+	const uint8_t success[] = {4, 0, 0, 0, 0, 0, 0, 0};
+	while (fd >= 0 && ::recv(fd, request, sizeof request, MSG_WAITALL) == static_cast<ssize_t>(sizeof request))
+		if (::send(fd, success, sizeof success, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof success))
+			break;
+	if (fd >= 0)
+		::close(fd);
+}
+
+TEST(BoardReplies, SuccessfulReadWithoutDataCopiesNothing)
+{
+	board_testing::TempDir dir;
+	::setenv("VBOARD_DIR", dir.Path().c_str(), 1);
+	const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	sockaddr_un addr{};
+	addr.sun_family = AF_UNIX;
+	std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s/board-0.sock", dir.Path().c_str());
+	ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+	ASSERT_EQ(::listen(listener, 1), 0);
+	std::thread board(AnswerEmptySuccesses, listener);
+
+	const BRT_HANDLE h = BRT_Open(0);
+	EXPECT_NE(h, 0u);
+	uint8_t buffer[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+	uint32_t count = 99;
+	EXPECT_EQ(BRT_Read(h, buffer, sizeof buffer, &count), BRT_SUCCESS);
+	EXPECT_EQ(count, 0u);
+	EXPECT_EQ(buffer[0], 0xAA);
+	BRT_Close(h);
+	board.join();
+	::close(listener);
 }
 
 } // namespace

@@ -50,6 +50,7 @@ const DecodeCase kDecodeCases[] = {
     {"good", [](auto f) { return f; }, atf::DecodeError::None},
     {"bad_magic", [](auto f) { f[1] = 'B'; return f; }, atf::DecodeError::BadMagic},
     {"bad_version", [](auto f) { f[4] = 2; return Resealed(f); }, atf::DecodeError::BadVersion},
+    {"reserved_not_zero", [](auto f) { f[7] = 1; return Resealed(f); }, atf::DecodeError::BadReserved},
     {"bad_crc", [](auto f) { f[14] ^= 0x40; return f; }, atf::DecodeError::BadCrc},
     {"truncated_body", [](auto f) { f.resize(f.size() - 6); return f; }, atf::DecodeError::Truncated},
     {"truncated_header", [](auto f) { f.resize(10); return f; }, atf::DecodeError::Truncated},

@@ -1,0 +1,156 @@
+// The board's side of its peers, whatever carries their bytes (a socket, a
+// pipe): the table of connections, the framing, who holds the board, and
+// fair service under peers that misbehave.
+//
+// - Turns: each turn serves at most one request per peer, the holder's
+//   first, so the holder never waits behind more than one request of each
+//   other peer.
+// - Replies go to a per-peer output buffer that the transport drains without
+//   blocking. A peer whose buffer is over its limit is not served until it
+//   drains; one that stays over it too long is closed.
+// - Snapshots that need a fresh rendering (pictures, JSON) are served to
+//   peers that do not hold the board at a bounded rate; the rest wait their
+//   turn. Cached renderings of an unchanged display are not limited.
+// - A peer that does not hold the board and has done nothing (no request
+//   completed, nothing drained) for the idle limit is closed, and a full
+//   table makes room by closing its oldest such peer. The holder's
+//   connection is never closed by the board.
+//
+// The transport admits peers, hands over the bytes they send, sends what
+// Output() holds and reports what it sent; it calls ServeTurn() after each
+// round of I/O and waits no longer than NextDeadline().
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "board.h"
+#include "byte_queue.h"
+#include "console.h"
+#include "protocol/wire.h"
+
+namespace vboard {
+
+using ServiceClock = std::chrono::steady_clock;
+using ServiceTime = ServiceClock::time_point;
+
+// A peer's slot in the table, 0 .. ServiceLimits::maxPeers - 1.
+using PeerId = std::size_t;
+
+struct ServiceLimits {
+	std::size_t maxPeers = 32;
+	// A peer that does not hold the board is closed after this long without
+	// completing a request or draining a reply.
+	std::chrono::milliseconds idleLimit{2000};
+	// A peer with more than this many reply bytes waiting is not served.
+	std::size_t outputLimit = 64 * 1024;
+	// A peer that does not hold the board and stays over the output limit
+	// this long is closed.
+	std::chrono::milliseconds fullLimit{1000};
+	// Fresh renderings for peers that do not hold the board: at most one
+	// per interval.
+	std::chrono::milliseconds renderInterval{10};
+};
+
+// Renders snapshots for the service.
+class SnapshotSource {
+public:
+	virtual ~SnapshotSource() = default;
+	// Whether a snapshot of `kind` can be answered now without rendering
+	// afresh (it is cheap, or the display is unchanged since the last one).
+	virtual bool Cheap(wire::SnapshotKind kind) = 0;
+	// The snapshot's bytes into `data` (appended); a BRT_* result.
+	virtual int32_t Render(wire::SnapshotKind kind, bool held, std::vector<uint8_t> &data) = 0;
+};
+
+// What the service asks of the transport.
+class PeerTransport {
+public:
+	virtual ~PeerTransport() = default;
+	// Ends the connection of `peer`; its slot is free once this returns.
+	virtual void HangUp(PeerId peer) = 0;
+};
+
+class PeerService {
+public:
+	PeerService(Board &board, Console &console, SnapshotSource &snapshots, PeerTransport &transport,
+	            ServiceLimits limits = {});
+
+	// A new connection: its slot. When the table is full, the oldest peer
+	// that does not hold the board is hung up first to make room.
+	PeerId Admit(ServiceTime now);
+	// The connection ended or failed on the transport's side; the slot is
+	// free afterwards (no HangUp follows).
+	void Gone(PeerId peer);
+
+	// Bytes the peer sent (copied; the caller keeps its buffer).
+	void Received(PeerId peer, std::span<const uint8_t> bytes);
+	// Whether the transport should receive more from the peer: false while
+	// it has a whole frame's worth waiting to be served.
+	bool WantsInput(PeerId peer) const;
+
+	// Reply bytes waiting to be sent to the peer; valid until the next call
+	// to a non-const function (a transport whose sends complete later, such
+	// as overlapped pipe writes, sends a copy).
+	std::span<const uint8_t> Output(PeerId peer) const;
+	// The transport sent the first `count` bytes of Output(); may hang up.
+	void Sent(PeerId peer, std::size_t count, ServiceTime now);
+
+	// Closes idle and stuck peers, then serves one turn. True when a peer
+	// still has a request ready to serve (the transport should not wait).
+	bool ServeTurn(ServiceTime now);
+	// When ServeTurn() has something to do at the latest without new I/O
+	// (an idle limit, a deferred rendering); nothing when only I/O can.
+	std::optional<ServiceTime> NextDeadline() const;
+
+	bool InUse(PeerId peer) const { return peers_[peer].inUse; }
+	bool Held() const { return held_; }
+	std::size_t Capacity() const { return peers_.size(); }
+
+private:
+	struct Peer {
+		bool inUse = false;
+		bool holder = false;
+		bool closeWhenSent = false; // after the reply to Close
+		uint64_t admitted = 0;      // admission order, for the oldest
+		ServiceTime lastActivity{};
+		std::optional<ServiceTime> fullSince;
+		ByteQueue input;
+		ByteQueue output;
+	};
+	enum class Step { Idle, Served, Deferred };
+
+	void Release(PeerId peer);
+	void HangUp(PeerId peer);
+	void Expire(ServiceTime now);
+	Step ServeOne(PeerId peer, ServiceTime now);
+	// The complete frame at the front of the peer's input: its payload, or
+	// nothing (with `broken` set when the prefix announces too much).
+	std::optional<std::span<const uint8_t>> NextFrame(const Peer &peer, bool &broken) const;
+	// A snapshot that needs a fresh rendering.
+	bool Costly(const wire::Request &request);
+	void Dispatch(Peer &peer, const wire::Request &request);
+	void Reply(Peer &peer, int32_t result, std::span<const uint8_t> data = {});
+	void UpdateFull(Peer &peer, ServiceTime now);
+
+	Board &board_;
+	Console &console_;
+	SnapshotSource &snapshots_;
+	PeerTransport &transport_;
+	ServiceLimits limits_;
+	std::vector<Peer> peers_;
+	bool held_ = false;
+	uint64_t admissions_ = 0;
+	PeerId nextFirst_ = 0;   // the non-holder served first in the next turn, in rotation
+	ServiceTime nextRender_{};
+	bool deferred_ = false;  // a costly request waits for nextRender_
+	// Reused for every request, so that serving one allocates nothing.
+	wire::Request request_;
+	wire::Reply reply_;
+};
+
+} // namespace vboard

@@ -1,0 +1,309 @@
+// The board's service of its peers without a transport: turns with the
+// holder first, bounded output, idle and stuck peers closed, room made in a
+// full table, costly snapshots rate-limited, no allocation per request.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+
+#include "allocation_count.h"
+#include "brantor.h"
+#include "module/module_format.h"
+#include "peer_service.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using vboard::PeerId;
+
+class SimulatedClock final : public vboard::BusClock {
+public:
+	hd44780::Instant Now() override { return now_; }
+	void SleepUntil(hd44780::Instant when) override { now_ = std::max(now_, when); }
+
+private:
+	hd44780::Instant now_{};
+};
+
+class FakeSnapshots final : public vboard::SnapshotSource {
+public:
+	bool Cheap(wire::SnapshotKind kind) override { return kind == wire::SnapshotKind::Lines || cached; }
+	int32_t Render(wire::SnapshotKind, bool, std::vector<uint8_t> &data) override
+	{
+		++renders;
+		data.insert(data.end(), {'s', 'n', 'a', 'p'});
+		return BRT_SUCCESS;
+	}
+	bool cached = false;
+	int renders = 0;
+};
+
+class FakeTransport final : public vboard::PeerTransport {
+public:
+	void HangUp(PeerId peer) override { hungUp.insert(peer); }
+	std::set<PeerId> hungUp;
+};
+
+const wire::Request kOpen{wire::Op::Open, 0, 0, 0, {}};
+const wire::Request kClose{wire::Op::Close, 0, 0, 0, {}};
+const wire::Request kLines{wire::Op::Snapshot, static_cast<uint32_t>(wire::SnapshotKind::Lines), 0, 0, {}};
+const wire::Request kJson{wire::Op::Snapshot, static_cast<uint32_t>(wire::SnapshotKind::Json), 0, 0, {}};
+const wire::Request kStopModule{wire::Op::SetCommand, 0, 0, 0, {}};
+
+class PeerServiceTest : public ::testing::Test {
+protected:
+	static vboard::ServiceLimits Limits()
+	{
+		vboard::ServiceLimits limits;
+		limits.maxPeers = 4;
+		limits.idleLimit = 2s;
+		limits.outputLimit = 256;
+		limits.fullLimit = 1s;
+		limits.renderInterval = 10ms;
+		return limits;
+	}
+
+	void SetUp() override { ASSERT_NE(null_, nullptr); }
+	void TearDown() override { std::fclose(null_); }
+
+	void Send(PeerId peer, const wire::Request &request, int times = 1)
+	{
+		const std::vector<uint8_t> frame = wire::EncodeRequest(request);
+		for (int i = 0; i < times; ++i)
+			service_.Received(peer, frame);
+	}
+
+	// Takes every whole reply waiting for the peer, as a transport that sent them.
+	std::vector<int32_t> Drain(PeerId peer)
+	{
+		std::vector<int32_t> results;
+		wire::FrameReader reader;
+		reader.Feed(service_.Output(peer));
+		while (auto payload = reader.Next())
+			results.push_back(wire::DecodeReply(*payload)->result);
+		service_.Sent(peer, service_.Output(peer).size(), now_);
+		return results;
+	}
+
+	// Counts the replies waiting for the peer without taking them.
+	std::size_t Waiting(PeerId peer) const
+	{
+		wire::FrameReader reader;
+		reader.Feed(service_.Output(peer));
+		std::size_t count = 0;
+		while (reader.Next())
+			++count;
+		return count;
+	}
+
+	PeerId Holder()
+	{
+		const PeerId h = service_.Admit(now_);
+		Send(h, kOpen);
+		service_.ServeTurn(now_);
+		EXPECT_EQ(Drain(h), std::vector<int32_t>{BRT_SUCCESS});
+		return h;
+	}
+
+	bool HungUp(PeerId peer) const { return transport_.hungUp.count(peer) != 0; }
+
+	std::FILE *null_ = std::fopen("/dev/null", "w");
+	SimulatedClock clock_;
+	vboard::Board board_{0, hd44780::Geometry{20, 2}, clock_};
+	vboard::Console console_{null_, false, false};
+	FakeSnapshots snapshots_;
+	FakeTransport transport_;
+	vboard::PeerService service_{board_, console_, snapshots_, transport_, Limits()};
+	vboard::ServiceTime now_ = vboard::ServiceTime{} + 1h;
+};
+
+TEST_F(PeerServiceTest, OneRequestPerPeerPerTurnSoTheHolderNeverWaitsBehindABurst)
+{
+	const PeerId h = Holder();
+	const PeerId burst = service_.Admit(now_);
+	Send(burst, kLines, 50);
+	Send(h, kStopModule);
+	EXPECT_TRUE(service_.ServeTurn(now_));
+	EXPECT_EQ(Drain(h), std::vector<int32_t>{BRT_SUCCESS});
+	EXPECT_EQ(Drain(burst).size(), 1u);
+
+	int turns = 1;
+	std::size_t replies = 0;
+	for (bool more = true; more; ++turns) {
+		more = service_.ServeTurn(now_);
+		replies += Drain(burst).size();
+	}
+	EXPECT_EQ(replies, 49u);
+	EXPECT_EQ(turns, 50);
+}
+
+TEST_F(PeerServiceTest, PeerThatDoesNotReadIsNotServedAndThenClosedButTheHolderIsKept)
+{
+	const PeerId h = Holder();
+	const PeerId deaf = service_.Admit(now_);
+	Send(deaf, kLines, 100);
+	Send(h, kStopModule, 100);
+	for (int turn = 0; turn < 200 && service_.ServeTurn(now_); ++turn) {
+	}
+	// Served only until its buffer passed the limit.
+	EXPECT_LT(Waiting(deaf), 100u);
+	EXPECT_LT(Waiting(h), 100u);
+	EXPECT_GE(service_.Output(deaf).size(), Limits().outputLimit);
+
+	now_ += Limits().fullLimit - 1ms;
+	service_.ServeTurn(now_);
+	EXPECT_FALSE(HungUp(deaf));
+	now_ += 1ms;
+	service_.ServeTurn(now_);
+	EXPECT_TRUE(HungUp(deaf));
+	now_ += 1h;
+	service_.ServeTurn(now_);
+	EXPECT_FALSE(HungUp(h));
+	EXPECT_TRUE(service_.Held());
+	// Once it reads, the holder is served again.
+	EXPECT_FALSE(Drain(h).empty());
+	EXPECT_TRUE(service_.ServeTurn(now_));
+	EXPECT_EQ(Waiting(h), 1u);
+}
+
+TEST_F(PeerServiceTest, IdleAndHalfSentPeersAreClosedAfterTheLimitButNotTheHolder)
+{
+	const PeerId h = Holder();
+	const PeerId silent = service_.Admit(now_);
+	const PeerId half = service_.Admit(now_);
+	const std::vector<uint8_t> frame = wire::EncodeRequest(kLines);
+	service_.Received(half, std::span(frame).first(7));
+	const PeerId viewer = service_.Admit(now_);
+	EXPECT_EQ(service_.NextDeadline(), now_ + Limits().idleLimit);
+
+	now_ += 1500ms;
+	Send(viewer, kLines); // a request completed: its idle time starts again
+	service_.ServeTurn(now_);
+	Drain(viewer);
+	now_ += 500ms;
+	service_.ServeTurn(now_);
+	EXPECT_EQ(transport_.hungUp, (std::set<PeerId>{silent, half}));
+	EXPECT_FALSE(service_.InUse(silent));
+	now_ += 1h;
+	service_.ServeTurn(now_);
+	EXPECT_EQ(transport_.hungUp, (std::set<PeerId>{silent, half, viewer}));
+	EXPECT_TRUE(service_.Held());
+	EXPECT_FALSE(HungUp(h));
+}
+
+TEST_F(PeerServiceTest, FullTableMakesRoomByClosingTheOldestPeerThatDoesNotHoldTheBoard)
+{
+	const PeerId h = Holder();
+	now_ += 1ms;
+	const PeerId oldest = service_.Admit(now_);
+	now_ += 1ms;
+	const PeerId a = service_.Admit(now_);
+	const PeerId b = service_.Admit(now_);
+	EXPECT_EQ(transport_.hungUp.size(), 0u);
+
+	EXPECT_EQ(service_.Admit(now_), oldest);
+	EXPECT_EQ(transport_.hungUp, std::set<PeerId>{oldest});
+	const PeerId next = service_.Admit(now_);
+	EXPECT_TRUE(next == a || next == b);
+	EXPECT_FALSE(HungUp(h));
+	EXPECT_TRUE(service_.Held());
+}
+
+TEST_F(PeerServiceTest, FreshRenderingsForPeersThatDoNotHoldTheBoardAreRateLimited)
+{
+	const PeerId h = Holder();
+	const PeerId viewer = service_.Admit(now_);
+	Send(viewer, kJson, 3);
+	service_.ServeTurn(now_);
+	EXPECT_EQ(Drain(viewer).size(), 1u);
+	EXPECT_FALSE(service_.ServeTurn(now_)); // waits for the next rendering's time
+	EXPECT_EQ(Waiting(viewer), 0u);
+	EXPECT_EQ(service_.NextDeadline(), now_ + Limits().renderInterval);
+	now_ += Limits().renderInterval;
+	service_.ServeTurn(now_);
+	EXPECT_EQ(Drain(viewer).size(), 1u);
+
+	// The holder's own snapshots and cached renderings wait for nothing.
+	Send(h, kJson, 3);
+	for (int turn = 0; turn < 3; ++turn)
+		service_.ServeTurn(now_);
+	EXPECT_EQ(Drain(h).size(), 3u);
+	snapshots_.cached = true;
+	Send(viewer, kJson, 2);
+	for (int turn = 0; turn < 3; ++turn)
+		service_.ServeTurn(now_);
+	EXPECT_EQ(Drain(viewer).size(), 3u);
+}
+
+TEST_F(PeerServiceTest, BrokenFramesHangUpOnlyTheirPeer)
+{
+	const struct {
+		const char *name;
+		std::vector<uint8_t> bytes;
+	} cases[] = {
+	    {"oversized frame", {0xFF, 0xFF, 0xFF, 0x7F}},
+	    {"wrong version", {16, 0, 0, 0, 8, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+	    {"unknown op", {16, 0, 0, 0, 99, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+	    {"short payload", {3, 0, 0, 0, 8, 1, 0}},
+	};
+	const PeerId h = Holder();
+	for (const auto &c : cases) {
+		const PeerId peer = service_.Admit(now_);
+		service_.Received(peer, c.bytes);
+		service_.ServeTurn(now_);
+		EXPECT_TRUE(HungUp(peer)) << c.name;
+		EXPECT_FALSE(service_.InUse(peer)) << c.name;
+		transport_.hungUp.clear();
+	}
+	EXPECT_TRUE(service_.Held());
+	EXPECT_FALSE(HungUp(h));
+}
+
+TEST_F(PeerServiceTest, CloseReleasesTheBoardAndHangsUpOnceTheReplyIsSent)
+{
+	const PeerId h = Holder();
+	const PeerId other = service_.Admit(now_);
+	Send(h, kClose);
+	Send(h, kStopModule); // after Close: never served
+	service_.ServeTurn(now_);
+	EXPECT_FALSE(service_.Held());
+	EXPECT_FALSE(HungUp(h));
+	EXPECT_EQ(Drain(h), std::vector<int32_t>{BRT_SUCCESS});
+	EXPECT_TRUE(HungUp(h));
+
+	Send(other, kOpen);
+	service_.ServeTurn(now_);
+	EXPECT_EQ(Drain(other), std::vector<int32_t>{BRT_SUCCESS});
+	EXPECT_TRUE(service_.Held());
+}
+
+TEST_F(PeerServiceTest, TheHoldersCommandsAllocateNothingOnceTheBuffersHaveGrown)
+{
+	const PeerId h = Holder();
+	const atf::ModuleImage module{"Test", 0, {{atf::InitStepKind::Command, 0x38}, {atf::InitStepKind::Command, 0x0C}}};
+	Send(h, {wire::Op::Download, 0, 0, 0, atf::Encode(module)});
+	Send(h, {wire::Op::UserCommand, 6, 0, 0, {}});
+	const std::vector<uint8_t> write = wire::EncodeRequest({wire::Op::UserCommand, 5, 'A', 0, {}});
+	const std::vector<uint8_t> puts = wire::EncodeRequest({wire::Op::UserCommand, 7, 3, 0, {'a', 'b', 'c'}});
+	const std::vector<uint8_t> status = wire::EncodeRequest({wire::Op::UserCommand, 2, 0, 0, {}});
+	const std::vector<uint8_t> read = wire::EncodeRequest({wire::Op::Read, 1, 0, 0, {}});
+	auto roundTrips = [&](int times) {
+		for (int i = 0; i < times; ++i) {
+			for (const auto *frame : {&write, &puts, &status, &read}) {
+				service_.Received(h, *frame);
+				service_.ServeTurn(now_);
+				service_.Sent(h, service_.Output(h).size(), now_);
+			}
+		}
+	};
+	service_.ServeTurn(now_);
+	service_.ServeTurn(now_);
+	EXPECT_EQ(Drain(h), (std::vector<int32_t>{BRT_SUCCESS, BRT_SUCCESS}));
+	roundTrips(3);
+	const long before = AllocationCount();
+	roundTrips(100);
+	EXPECT_EQ(AllocationCount() - before, 0);
+	EXPECT_EQ(board_.Display().ddram[0], 'A');
+}
+
+} // namespace
