@@ -16,13 +16,35 @@
  * and may still take effect later (a write sent to a board that was stopped
  * shows when it continues), as with a USB transfer that timed out. An unknown or closed handle gives
  * BRT_ERROR_NOT_FOUND. The library never raises SIGPIPE.
+ *
+ * On Windows the library is Brantor.dll; programs import it by the
+ * undecorated names of board/brantor.def (BRT_Open, not _BRT_Open@4).
  */
 #ifndef BRANTOR_H
 #define BRANTOR_H
 
 #include <stdint.h>
 
+/* BRT_CALL: the calling convention of every operation. The board maker's
+ * 32-bit Windows library uses __stdcall (with undecorated export names); on
+ * x64 and on Linux there is only one convention. For a board library built
+ * otherwise, this is the one line to change. */
+#if defined(_WIN32) && !defined(_WIN64)
+#define BRT_CALL __stdcall
+#else
+#define BRT_CALL
+#endif
+
+/* BRT_API: how the declarations link. On Windows the library's exports come
+ * from board/brantor.def, and callers import them; elsewhere the library
+ * exports what is marked so. */
+#if defined(_WIN32)
 #if defined(BRANTOR_BUILDING)
+#define BRT_API
+#else
+#define BRT_API __declspec(dllimport)
+#endif
+#elif defined(BRANTOR_BUILDING)
 #define BRT_API __attribute__((visibility("default")))
 #else
 #define BRT_API
@@ -68,16 +90,16 @@ enum brt_error {
 
 /** Opens board `board` (0 for the first). Returns its handle, or 0 when no
  *  such board is plugged in or another program holds it. Close it with BRT_Close. */
-BRT_API BRT_HANDLE BRT_Open(uint32_t board);
+BRT_API BRT_HANDLE BRT_CALL BRT_Open(uint32_t board);
 
 /** Resets the board's USB side and stops any running module; the display
  *  keeps what it shows. */
-BRT_API int32_t BRT_Initialize(BRT_HANDLE handle);
+BRT_API int32_t BRT_CALL BRT_Initialize(BRT_HANDLE handle);
 
 /** Closes the handle and releases the board for other programs; the display
  *  keeps what it shows. The handle is gone afterwards even when the result is
  *  BRT_ERROR_DEAD (the link had already died) or another failure. */
-BRT_API int32_t BRT_Close(BRT_HANDLE handle);
+BRT_API int32_t BRT_CALL BRT_Close(BRT_HANDLE handle);
 
 /** Downloads the module file at `path` (zero-terminated, borrowed for the
  *  call) into the board and starts it; `flags` is 0. BRT_SUCCESS means the
@@ -86,12 +108,12 @@ BRT_API int32_t BRT_Close(BRT_HANDLE handle);
  *  be read (nothing is sent then). BRT_ERROR_MODULE_REFUSED when the board
  *  finds it corrupt, truncated or foreign; a module that ran before keeps
  *  running then. Null path or non-zero flags: BRT_ERROR_INVALID_PARAM. */
-BRT_API int32_t BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t flags);
+BRT_API int32_t BRT_CALL BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t flags);
 
 /** Sets the module command; 0 stops the running module (BRT_SUCCESS also
  *  when none runs), after which user commands give BRT_ERROR_NO_MODULE.
  *  Other values: BRT_ERROR_NOT_SUPPORTED. */
-BRT_API int32_t BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command);
+BRT_API int32_t BRT_CALL BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command);
 
 /** Delivers user command `code` with two parameters and an optional data
  *  block (`data` may be null when `length` is 0; borrowed for the call) to
@@ -101,22 +123,22 @@ BRT_API int32_t BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command);
  *  code the module does not know, BRT_ERROR_INVALID_PARAM for a block that
  *  does not fit the command (code 7: `length` must equal `param1`, at most
  *  256), BRT_ERROR_NO_DISPLAY when nothing answers on the selected port. */
-BRT_API int32_t BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code,
-                                   uint32_t param1, uint32_t param2,
-                                   const void *data, uint32_t length);
+BRT_API int32_t BRT_CALL BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code,
+                                            uint32_t param1, uint32_t param2,
+                                            const void *data, uint32_t length);
 
 /** Reads up to `length` bytes that the module produced for the preceding
  *  read command into `buffer`; `*count` (may be null) receives the number
  *  read. The fetched byte is consumed; BRT_ERROR_NOTHING_TO_READ when no
  *  read command came right before. Null buffer or length 0:
  *  BRT_ERROR_INVALID_PARAM. */
-BRT_API int32_t BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count);
+BRT_API int32_t BRT_CALL BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count);
 
 /** Symbolic name of a result code ("BRT_ERROR_TIMEOUT"); never null, static storage. */
-BRT_API const char *BRT_ErrorName(int32_t code);
+BRT_API const char *BRT_CALL BRT_ErrorName(int32_t code);
 
 /** One sentence describing a result code, for people; never null, static storage. */
-BRT_API const char *BRT_StrError(int32_t code);
+BRT_API const char *BRT_CALL BRT_StrError(int32_t code);
 
 #ifdef __cplusplus
 }

@@ -3,10 +3,9 @@
 // borrowed for the length of each call.
 #include "lcd_api.h"
 
-#include <cstring>
-
+#include "bounded_copy.h"
 #include "brantor.h"
-#include "module_search.h"
+#include "module_file.h"
 #include "user_commands.h"
 
 namespace {
@@ -40,60 +39,57 @@ int32_t ReadByte(uint32_t handle, UserCommand code, uint8_t *value)
 
 extern "C" {
 
-QUASEL_API int32_t ATF_LCDAttach(uint32_t handle)
+QUASEL_API int32_t QUASEL_CALL ATF_LCDAttach(uint32_t handle)
 {
 	char path[quasel::kMaxPath];
-	const auto dirs = quasel::SearchDirectories(quasel::CurrentSearchEnvironment());
-	if (!quasel::FindInDirectories(dirs, quasel::kModuleFileName, path))
+	if (!quasel::FindModuleFile(path))
 		return ATF_LCD_ERR_NOFILE;
 	return BRT_ATFDownload(handle, path, 0);
 }
 
-QUASEL_API int32_t ATF_LCDDetach(uint32_t handle)
+QUASEL_API int32_t QUASEL_CALL ATF_LCDDetach(uint32_t handle)
 {
 	return BRT_ATFSetCommand(handle, 0);
 }
 
-QUASEL_API int32_t ATF_LCDSetPort(uint32_t handle, int32_t port)
+QUASEL_API int32_t QUASEL_CALL ATF_LCDSetPort(uint32_t handle, int32_t port)
 {
 	return SendCommand(handle, quasel::ATF_LCDCMD_SETPORT, static_cast<uint32_t>(port));
 }
 
-QUASEL_API int32_t ATF_LCDReadReg(uint32_t handle, uint8_t *value)
+QUASEL_API int32_t QUASEL_CALL ATF_LCDReadReg(uint32_t handle, uint8_t *value)
 {
 	return ReadByte(handle, quasel::ATF_LCDCMD_READREG, value);
 }
 
-QUASEL_API int32_t ATF_LCDReadData(uint32_t handle, uint8_t *value)
+QUASEL_API int32_t QUASEL_CALL ATF_LCDReadData(uint32_t handle, uint8_t *value)
 {
 	return ReadByte(handle, quasel::ATF_LCDCMD_READDATA, value);
 }
 
-QUASEL_API int32_t ATF_LCDWriteReg(uint32_t handle, uint8_t value)
+QUASEL_API int32_t QUASEL_CALL ATF_LCDWriteReg(uint32_t handle, uint8_t value)
 {
 	return SendCommand(handle, quasel::ATF_LCDCMD_WRITEREG, value);
 }
 
-QUASEL_API int32_t ATF_LCDWriteData(uint32_t handle, uint8_t value)
+QUASEL_API int32_t QUASEL_CALL ATF_LCDWriteData(uint32_t handle, uint8_t value)
 {
 	return SendCommand(handle, quasel::ATF_LCDCMD_WRITEDATA, value);
 }
 
-QUASEL_API int32_t ATF_LCDInit(uint32_t handle)
+QUASEL_API int32_t QUASEL_CALL ATF_LCDInit(uint32_t handle)
 {
 	return SendCommand(handle, quasel::ATF_LCDCMD_INIT, 0);
 }
 
-QUASEL_API int32_t ATF_LCDPuts(uint32_t handle, const char *text)
+QUASEL_API int32_t QUASEL_CALL ATF_LCDPuts(uint32_t handle, const char *text)
 {
 	if (text == nullptr)
 		return ATF_LCD_ERR_PARAM;
 	// The copy reads no further than byte 256 of the caller's string and
 	// keeps the first 256 bytes at most, terminated; only those are sent.
 	char buffer[kPutsBufferSize];
-	const std::size_t length = strnlen(text, kPutsMaxLength);
-	std::memcpy(buffer, text, length);
-	buffer[length] = '\0';
+	const std::size_t length = quasel::BoundedCopy(buffer, text, kPutsMaxLength);
 	const auto n = static_cast<uint32_t>(length);
 	return BRT_ATFUserCommand(handle, quasel::ATF_LCDCMD_PUTS, n, 0, buffer, n);
 }

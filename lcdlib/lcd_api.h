@@ -11,15 +11,38 @@
  * ATF_LCD_ERR_PARAM from Quasel itself, or the board library's own failure
  * code passed through bit for bit (see brantor.h).
  *
- * Quasel has no load-time step: this platform has no socket layer to start,
- * so loading the library cannot fail on its own account.
+ * Loading: on Windows, Quasel.dll starts Windows Sockets 1.1 when a process
+ * loads it. When that fails it shows one message box ("Windows ｿｹｯﾄの初期化に
+ * 失敗しました。") and refuses to load, so LoadLibrary gives NULL and a program
+ * linked against it does not start. On Linux there is no socket layer to
+ * start and loading cannot fail on the library's own account.
  */
 #ifndef QUASEL_LCD_API_H
 #define QUASEL_LCD_API_H
 
 #include <stdint.h>
 
+/* QUASEL_CALL: the calling convention of every function. On 32-bit Windows
+ * the functions are __stdcall, exported all the same under their undecorated
+ * names (ATF_LCDInit, not _ATF_LCDInit@4), so that programs built with any
+ * compiler or language that calls the Windows API can call them. x64 and
+ * Linux have only one convention. */
+#if defined(_WIN32) && !defined(_WIN64)
+#define QUASEL_CALL __stdcall
+#else
+#define QUASEL_CALL
+#endif
+
+/* QUASEL_API: how the declarations link. On Windows the exports come from
+ * lcdlib/quasel.def and callers import them through Quasel.lib; elsewhere the
+ * library exports what is marked so. */
+#if defined(_WIN32)
 #if defined(QUASEL_BUILDING)
+#define QUASEL_API
+#else
+#define QUASEL_API __declspec(dllimport)
+#endif
+#elif defined(QUASEL_BUILDING)
 #define QUASEL_API __attribute__((visibility("default")))
 #else
 #define QUASEL_API
@@ -43,42 +66,45 @@ extern "C" {
 #define LCD_LINE2 0xC0      /**< address to 0x40 (start of line 2) */
 
 /** Finds "Quasel.atf" and has the board download and start it.
- *  Search order: the running program's directory, the current directory,
- *  the data directories (share/quasel of the prefix the library is installed
- *  in, then of the prefix it was built for, then /usr/share/quasel),
- *  then each PATH directory in order. Only a regular file with read
- *  permission counts; a candidate whose full path does not fit 260 bytes
- *  (259 characters and the terminator) is passed over like a missing file.
- *  Returns 0 when the module runs, ATF_LCD_ERR_NOFILE (no board call made)
- *  or the board library's result. */
-QUASEL_API int32_t ATF_LCDAttach(uint32_t handle);
+ *  On Windows the system's SearchPathA finds it, in its standard order: the
+ *  running program's directory, the current directory, the system
+ *  directories, then each PATH directory; a found path that does not fit
+ *  260 bytes (259 characters and the terminator) counts as not found. On
+ *  Linux: the running program's directory, the current directory, the data
+ *  directories (share/quasel of the prefix the library is installed in, then
+ *  of the prefix it was built for, then /usr/share/quasel), then each PATH
+ *  directory in order; only a regular file with read permission counts, and
+ *  a candidate whose full path does not fit 260 bytes is passed over like a
+ *  missing file. Returns 0 when the module runs, ATF_LCD_ERR_NOFILE (no
+ *  board call made) or the board library's result. */
+QUASEL_API int32_t QUASEL_CALL ATF_LCDAttach(uint32_t handle);
 
 /** Stops the module (board set-command 0), whether or not it was attached. */
-QUASEL_API int32_t ATF_LCDDetach(uint32_t handle);
+QUASEL_API int32_t QUASEL_CALL ATF_LCDDetach(uint32_t handle);
 
 /** Selects the board port the display is wired to; all 32 bits are sent. */
-QUASEL_API int32_t ATF_LCDSetPort(uint32_t handle, int32_t port);
+QUASEL_API int32_t QUASEL_CALL ATF_LCDSetPort(uint32_t handle, int32_t port);
 
 /** Reads the instruction register (busy flag | address counter) into *value.
  *  *value is untouched on failure. Null value: ATF_LCD_ERR_PARAM, no call. */
-QUASEL_API int32_t ATF_LCDReadReg(uint32_t handle, uint8_t *value);
+QUASEL_API int32_t QUASEL_CALL ATF_LCDReadReg(uint32_t handle, uint8_t *value);
 
 /** Reads the data register into *value; as ATF_LCDReadReg otherwise. */
-QUASEL_API int32_t ATF_LCDReadData(uint32_t handle, uint8_t *value);
+QUASEL_API int32_t QUASEL_CALL ATF_LCDReadData(uint32_t handle, uint8_t *value);
 
 /** Writes one instruction byte (LCD_CLEAR, LCD_HOME, ...). */
-QUASEL_API int32_t ATF_LCDWriteReg(uint32_t handle, uint8_t value);
+QUASEL_API int32_t QUASEL_CALL ATF_LCDWriteReg(uint32_t handle, uint8_t value);
 
 /** Writes one character byte at the current display address. */
-QUASEL_API int32_t ATF_LCDWriteData(uint32_t handle, uint8_t value);
+QUASEL_API int32_t QUASEL_CALL ATF_LCDWriteData(uint32_t handle, uint8_t value);
 
 /** Initialises the display controller. */
-QUASEL_API int32_t ATF_LCDInit(uint32_t handle);
+QUASEL_API int32_t QUASEL_CALL ATF_LCDInit(uint32_t handle);
 
 /** Writes the zero-terminated byte string `text` (borrowed) from the current
  *  display address; bytes go unchanged, at most the first 256 are sent.
  *  Null text: ATF_LCD_ERR_PARAM, no call. */
-QUASEL_API int32_t ATF_LCDPuts(uint32_t handle, const char *text);
+QUASEL_API int32_t QUASEL_CALL ATF_LCDPuts(uint32_t handle, const char *text);
 
 /** Symbolic name of Quasel's own result codes ("ATF_LCD_ERR_NOFILE"), or
  *  null for a code that comes from the board library (use BRT_ErrorName).

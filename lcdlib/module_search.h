@@ -2,15 +2,12 @@
 // and which candidate counts.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
-namespace quasel {
+#include "module_file.h"
 
-inline constexpr const char kModuleFileName[] = "Quasel.atf";
-// The found path travels in a buffer of this many bytes, terminator included.
-inline constexpr std::size_t kMaxPath = 260;
+namespace quasel {
 
 // Where the search looks, as the running process sees it.
 struct SearchEnvironment {

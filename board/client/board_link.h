@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "os/unix_socket.h"
+#include "os/local_link.h"
 #include "protocol/wire.h"
 
 namespace brantor {

@@ -45,7 +45,7 @@ int32_t Call(BRT_HANDLE handle, const wire::Request &request)
 
 extern "C" {
 
-BRT_API BRT_HANDLE BRT_Open(uint32_t board)
+BRT_API BRT_HANDLE BRT_CALL BRT_Open(uint32_t board)
 {
 	auto link = brantor::BoardLink::Open(board);
 	if (!link)
@@ -53,12 +53,12 @@ BRT_API BRT_HANDLE BRT_Open(uint32_t board)
 	return HandleTable::Instance().Add(std::move(link));
 }
 
-BRT_API int32_t BRT_Initialize(BRT_HANDLE handle)
+BRT_API int32_t BRT_CALL BRT_Initialize(BRT_HANDLE handle)
 {
 	return Call(handle, {wire::Op::Initialize, 0, 0, 0, {}});
 }
 
-BRT_API int32_t BRT_Close(BRT_HANDLE handle)
+BRT_API int32_t BRT_CALL BRT_Close(BRT_HANDLE handle)
 {
 	const auto link = HandleTable::Instance().Remove(handle);
 	if (!link)
@@ -68,7 +68,7 @@ BRT_API int32_t BRT_Close(BRT_HANDLE handle)
 	return transfer != BRT_SUCCESS ? transfer : reply.result;
 }
 
-BRT_API int32_t BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t flags)
+BRT_API int32_t BRT_CALL BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t flags)
 {
 	if (!HandleTable::Instance().Find(handle))
 		return BRT_ERROR_NOT_FOUND;
@@ -80,13 +80,13 @@ BRT_API int32_t BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t fl
 	return Call(handle, request);
 }
 
-BRT_API int32_t BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command)
+BRT_API int32_t BRT_CALL BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command)
 {
 	return Call(handle, {wire::Op::SetCommand, command, 0, 0, {}});
 }
 
-BRT_API int32_t BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t param1, uint32_t param2,
-                                   const void *data, uint32_t length)
+BRT_API int32_t BRT_CALL BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t param1, uint32_t param2,
+                                            const void *data, uint32_t length)
 {
 	if (data == nullptr && length != 0)
 		return BRT_ERROR_INVALID_PARAM;
@@ -100,7 +100,7 @@ BRT_API int32_t BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t pa
 	return Call(handle, request);
 }
 
-BRT_API int32_t BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count)
+BRT_API int32_t BRT_CALL BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count)
 {
 	if (buffer == nullptr || length == 0)
 		return BRT_ERROR_INVALID_PARAM;

@@ -6,7 +6,11 @@ using brantor_double::Call;
 using brantor_double::Op;
 using brantor_double::Recorder;
 
+#if defined(_WIN32)
+#define DOUBLE_API extern "C" // exported with all else the DLL defines
+#else
 #define DOUBLE_API extern "C" __attribute__((visibility("default")))
+#endif
 
 namespace {
 
@@ -22,24 +26,24 @@ int32_t Record(Call call) { return Recorder::Instance().Record(std::move(call));
 
 } // namespace
 
-DOUBLE_API BRT_HANDLE BRT_Open(uint32_t board)
+DOUBLE_API BRT_HANDLE BRT_CALL BRT_Open(uint32_t board)
 {
 	Recorder &recorder = Recorder::Instance();
 	recorder.Record(MakeCall(Op::Open, board));
 	return recorder.OpenHandle();
 }
 
-DOUBLE_API int32_t BRT_Initialize(BRT_HANDLE handle)
+DOUBLE_API int32_t BRT_CALL BRT_Initialize(BRT_HANDLE handle)
 {
 	return Record(MakeCall(Op::Initialize, handle));
 }
 
-DOUBLE_API int32_t BRT_Close(BRT_HANDLE handle)
+DOUBLE_API int32_t BRT_CALL BRT_Close(BRT_HANDLE handle)
 {
 	return Record(MakeCall(Op::Close, handle));
 }
 
-DOUBLE_API int32_t BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t flags)
+DOUBLE_API int32_t BRT_CALL BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t flags)
 {
 	Call call = MakeCall(Op::ATFDownload, handle);
 	call.code = flags;
@@ -47,15 +51,15 @@ DOUBLE_API int32_t BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t
 	return Record(std::move(call));
 }
 
-DOUBLE_API int32_t BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command)
+DOUBLE_API int32_t BRT_CALL BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command)
 {
 	Call call = MakeCall(Op::ATFSetCommand, handle);
 	call.code = command;
 	return Record(std::move(call));
 }
 
-DOUBLE_API int32_t BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t param1, uint32_t param2,
-                                      const void *data, uint32_t length)
+DOUBLE_API int32_t BRT_CALL BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t param1, uint32_t param2,
+                                               const void *data, uint32_t length)
 {
 	Call call = MakeCall(Op::ATFUserCommand, handle);
 	call.code = code;
@@ -70,7 +74,7 @@ DOUBLE_API int32_t BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t
 	return Record(std::move(call));
 }
 
-DOUBLE_API int32_t BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count)
+DOUBLE_API int32_t BRT_CALL BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count)
 {
 	Recorder &recorder = Recorder::Instance();
 	Call call = MakeCall(Op::Read, handle);
@@ -85,5 +89,5 @@ DOUBLE_API int32_t BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, ui
 	return result;
 }
 
-DOUBLE_API const char *BRT_ErrorName(int32_t) { return "BRT_ERROR_OTHER"; }
-DOUBLE_API const char *BRT_StrError(int32_t) { return "Recorded board library."; }
+DOUBLE_API const char *BRT_CALL BRT_ErrorName(int32_t) { return "BRT_ERROR_OTHER"; }
+DOUBLE_API const char *BRT_CALL BRT_StrError(int32_t) { return "Recorded board library."; }

@@ -53,7 +53,7 @@ TEST_F(RecorderTest, DetachSendsSetCommandZeroEvenWithoutAttach)
 
 struct ReadCase {
 	const char *name;
-	int32_t (*read)(uint32_t, uint8_t *);
+	int32_t(QUASEL_CALL *read)(uint32_t, uint8_t *);
 	uint32_t code;
 };
 

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Quasel, PassThroughTest,
 	                                std::to_string(info.index);
                          });
 
-using ReadFunction = int32_t (*)(uint32_t, uint8_t *);
+using ReadFunction = int32_t(QUASEL_CALL *)(uint32_t, uint8_t *);
 class ReadFailureTest : public RecorderTest, public ::testing::WithParamInterface<ReadFunction> {};
 
 TEST_P(ReadFailureTest, FailedFetchSkipsReadAndLeavesByte)
