@@ -16,22 +16,6 @@ constexpr DWORD kButtonTypeMask = 0x000F;
 constexpr DWORD kStaticTypeMask = 0x001F;
 constexpr DWORD kEditMultiline = 0x0004;
 
-// A string or an ordinal (0xFFFF, then the number), as templates store
-// menus, classes and control titles.
-ResourceName ReadNameOrOrdinal(ByteReader& in) {
-    ResourceName name;
-    const std::uint16_t first = in.U16();
-    if (first == 0xFFFF) {
-        name.id = in.U16();
-        return name;
-    }
-    name.numeric = false;
-    Utf16Decoder text(in);
-    for (std::uint16_t unit = first; unit != 0; unit = in.U16()) text.Add(unit);
-    name.text = text.Finish();
-    return name;
-}
-
 bool IsNone(const ResourceName& name) { return name.numeric ? name.id == 0 : name.text.empty(); }
 
 bool SameClass(const ResourceName& name, std::uint16_t ordinal, const char* text) {

@@ -9,17 +9,8 @@ namespace {
 constexpr std::size_t kMinHeaderSize = 32;   // sizes, two ordinals, and 16 bytes of fields
 
 ResourceName ReadName(ByteReader& in) {
-    ResourceName name;
-    const std::uint16_t first = in.U16();
-    if (first == 0xFFFF) {
-        name.id = in.U16();
-        return name;
-    }
-    name.numeric = false;
-    Utf16Decoder text(in);
-    for (std::uint16_t unit = first; unit != 0; unit = in.U16()) text.Add(unit);
-    name.text = text.Finish();
-    if (name.text.empty()) in.Fail("empty resource name");
+    ResourceName name = ReadNameOrOrdinal(in);
+    if (!name.numeric && name.text.empty()) in.Fail("empty resource name");
     return name;
 }
 
@@ -50,6 +41,20 @@ RawResource ReadEntry(ByteReader& file, std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace
+
+ResourceName ReadNameOrOrdinal(ByteReader& in) {
+    ResourceName name;
+    const std::uint16_t first = in.U16();
+    if (first == 0xFFFF) {
+        name.id = in.U16();
+        return name;
+    }
+    name.numeric = false;
+    Utf16Decoder text(in);
+    for (std::uint16_t unit = first; unit != 0; unit = in.U16()) text.Add(unit);
+    name.text = text.Finish();
+    return name;
+}
 
 std::string ResourceName::Describe() const { return numeric ? std::to_string(id) : "\"" + text + "\""; }
 

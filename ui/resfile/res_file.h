@@ -35,6 +35,12 @@ enum ResourceType : std::uint16_t {
     kTypeVersion = 16,
 };
 
+class ByteReader;
+
+// A name as files and templates store it: 0xFFFF and a number, or a
+// zero-terminated string (empty when the first unit is the zero).
+ResourceName ReadNameOrOrdinal(ByteReader& in);
+
 // Every entry after the leading empty one, in file order. Throws FormatError.
 std::vector<RawResource> ReadResFile(std::span<const std::uint8_t> bytes);
 

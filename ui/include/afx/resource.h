@@ -1,7 +1,11 @@
-// Resources compiled into the program as plain data: dialog templates,
-// string tables and icons, registered by numeric id.
+// Resources of a program, registered by numeric id: dialog templates,
+// string tables and icons.
 //
-// A resource file defines its data and registers it with AFX_RESOURCE:
+// A program's resources normally come from its resource script, compiled
+// into the standard format and embedded by the build (orbelin_add_resources
+// in cmake/Resources.cmake), which registers them with RegisterCompiled at
+// start-up. They can also be given as plain data and registered with
+// AFX_RESOURCE:
 //
 //   static const afxres::Dialog kMain{ .id = IDD_MAIN, ... };
 //   AFX_RESOURCE(kMain);
