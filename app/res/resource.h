@@ -1,5 +1,7 @@
-// Resource and command identifiers of Orbelin.
-#pragma once
+// Resource and command identifiers of Orbelin. Plain #define lines only: the
+// resource compiler reads this file as well as the C++ sources.
+#ifndef ORBELIN_RESOURCE_H
+#define ORBELIN_RESOURCE_H
 
 #define IDD_ABOUTBOX 100
 #define IDS_ABOUTBOX 101
@@ -16,3 +18,5 @@
 
 // The clock timer.
 #define IDT_CLOCK 1
+
+#endif

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Orbelin against the same dialog written directly in Qt (qt_clock_dialog),
-# each on its own virtual board, side by side in one run:
+# Orbelin against the same dialog written directly on the toolkit, each on
+# its own virtual board, side by side in one run:
 #   start-up  exec to the first display write (median of 5 starts each, the
 #             two sides' starts taking turns)
 #   memory    resident set 3 s after start
@@ -8,18 +8,42 @@
 #             (schedstat); both dialogs start with the focus on 終了, so
 #             neither blinks an edit box's cursor
 #   ticks     intervals between clock writes and the seconds they show
-# Usage: bench/app/orbelin_bench.sh [BUILD_DIR] [TICK_SECONDS (default 120)]
+# On Linux the baseline is plain Qt (qt_clock_dialog); with --windows,
+# Orbelin.exe, vboard.exe and the baseline on plain user32
+# (plain_clock_dialog.exe) of a Windows build run under Wine.
+# Usage: bench/app/orbelin_bench.sh [--windows] [BUILD_DIR] [TICK_SECONDS (default 120)]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+windows=0
+if [[ ${1:-} == --windows ]]; then
+  windows=1
+  shift
+fi
 build=$(cd "${1:-$root/build}" && pwd)
 tick_seconds=${2:-120}
 bin=$build/bin
-baseline=$build/bench/bin/qt_clock_dialog
+if (( windows )); then
+  orbelin=$bin/Orbelin.exe
+  baseline=$bin/plain_clock_dialog.exe
+  baseline_name="plain user32"
+  # A Wine prefix of its own with its private display (tests/wine/wine-run).
+  wine_run=("$root/tests/wine/wine-run" "$build/wine-prefix-bench")
+  vboard=("${wine_run[@]}" "$bin/vboard.exe")
+  # launch PROGRAM: replaces the shell by PROGRAM (its process id stays).
+  launch() { exec "${wine_run[@]}" "$1"; }
+else
+  orbelin=$bin/Orbelin
+  baseline=$build/bench/bin/qt_clock_dialog
+  baseline_name="plain Qt"
+  vboard=("$bin/vboard")
+  launch() { exec "$1"; }
+fi
 work=$(mktemp -d)
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  (( windows )) && "${wine_run[@]}" --stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -27,7 +51,9 @@ trap 'exit 130' INT TERM
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
-if [[ -z "${DISPLAY:-}" ]]; then
+if (( windows )); then
+  "${wine_run[@]}" --start
+elif [[ -z "${DISPLAY:-}" ]]; then
   Xvfb -displayfd 9 -screen 0 640x400x24 -nolisten tcp -noreset 9>"$work/display" >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
@@ -39,17 +65,17 @@ export TZ=UTC QT_LOGGING_RULES="*.debug=false"
 start_board() {
   BOARD_DIR="$work/$1"
   mkdir -m 700 -p "$BOARD_DIR"
-  VBOARD_DIR="$BOARD_DIR" stdbuf -oL "$bin/vboard" --trace >"$BOARD_DIR/trace" 2>&1 &
+  VBOARD_DIR="$BOARD_DIR" stdbuf -oL "${vboard[@]}" --trace >"$BOARD_DIR/trace" 2>&1 &
   pids+=($!)
   BOARD_PID=$!
-  for _ in $(seq 100); do VBOARD_DIR="$BOARD_DIR" "$bin/vboard" show >/dev/null 2>&1 && break; sleep 0.05; done
+  for _ in $(seq 400); do VBOARD_DIR="$BOARD_DIR" "${vboard[@]}" show >/dev/null 2>&1 && break; sleep 0.05; done
 }
 
 # startup_ms PROGRAM: exec to the board's first display command.
 startup_ms() {
   start_board "startup-$RANDOM"
   local t0; t0=$(now_ms)
-  (cd "$bin" && VBOARD_DIR="$BOARD_DIR" exec "$1" >/dev/null 2>&1) &
+  (cd "$bin" && export VBOARD_DIR="$BOARD_DIR" && launch "$1" >/dev/null 2>&1) &
   local pid=$!
   local deadline=$(( t0 + 20000 ))
   until grep -q 'user 6' "$BOARD_DIR/trace"; do
@@ -70,7 +96,7 @@ rss_kb() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
 echo "start-up (5 starts each, taking turns) ..."
 : >"$work/start-ours"; : >"$work/start-base"
 for _ in 1 2 3 4 5; do
-  startup_ms "$bin/Orbelin" >>"$work/start-ours"
+  startup_ms "$orbelin" >>"$work/start-ours"
   startup_ms "$baseline" >>"$work/start-base"
 done
 ours_start=$(median <"$work/start-ours")
@@ -81,8 +107,8 @@ declare -A prog_pid board_dir
 for name in ours base; do
   start_board "$name"
   board_dir[$name]=$BOARD_DIR
-  program=$bin/Orbelin; [[ $name == base ]] && program=$baseline
-  (cd "$bin" && VBOARD_DIR="$BOARD_DIR" exec "$program" >/dev/null 2>&1) &
+  program=$orbelin; [[ $name == base ]] && program=$baseline
+  (cd "$bin" && export VBOARD_DIR="$BOARD_DIR" && launch "$program" >/dev/null 2>&1) &
   prog_pid[$name]=$!
   pids+=($!)
 done
@@ -105,12 +131,12 @@ tick_report() {
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf (b > 0 ? "%.3f" : "-"), a / b }'; }
-printf "\n%-28s %14s %14s %8s %8s\n" "" "Orbelin" "plain Qt" "ratio" "target"
+printf "\n%-28s %14s %14s %8s %8s\n" "" "Orbelin" "$baseline_name" "ratio" "target"
 printf "%-28s %14s %14s %8s %8s\n" "start-up to first write" "${ours_start} ms" "${base_start} ms" "$(ratio "$ours_start" "$base_start")" "1.20"
 printf "%-28s %14s %14s %8s %8s\n" "resident memory" "${rss[ours]} kB" "${rss[base]} kB" "$(ratio "${rss[ours]}" "${rss[base]}")" "1.20"
 ours_cpu=$(( (cpu1[ours] - cpu0[ours]) / 1000 )); base_cpu=$(( (cpu1[base] - cpu0[base]) / 1000 ))
 printf "%-28s %14s %14s %8s\n" "CPU over 60 s of ticking" "${ours_cpu} us" "${base_cpu} us" "$(ratio "$ours_cpu" "$base_cpu")"
 echo
 echo "Orbelin:  $(tick_report ours)"
-echo "plain Qt: $(tick_report base)"
+echo "$baseline_name: $(tick_report base)"
 echo "(target: every interval 1000 +/- 10 ms, no second shown twice or skipped)"

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "os/unix_socket.h"
+#include "os/local_link.h"
 #include "protocol/wire.h"
 
 namespace brantor {

@@ -1,29 +1,14 @@
 #include "precise_wait.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <ctime>
+
+#include "sleep_until.h"
 
 namespace board_os {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using Nanoseconds = std::chrono::nanoseconds;
-
-// The steady clock is CLOCK_MONOTONIC, so its time points are instants of
-// that clock.
-timespec MonotonicInstant(Clock::time_point when)
-{
-	const auto ns = std::chrono::duration_cast<Nanoseconds>(when.time_since_epoch()).count();
-	return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-}
-
-void SleepUntil(Clock::time_point when)
-{
-	const timespec instant = MonotonicInstant(when);
-	while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &instant, nullptr) == EINTR) {
-	}
-}
 
 inline void CpuRelax()
 {

@@ -1,9 +1,15 @@
-// Where board sockets live: <dir>/board-N.sock, with <dir> one of
+// Where boards listen.
+//
+// Unix: sockets <dir>/board-N.sock, with <dir> one of
 //   $VBOARD_DIR                 (an override, e.g. one directory per test)
 //   $XDG_RUNTIME_DIR/vboard
 //   /tmp/vboard-<uid>
 // The directory must be a real directory (not a symlink) owned by this user
 // with no access for group or others; the board creates it 0700 if missing.
+//
+// Windows: named pipes \\.\pipe\vboard-<user>[-<tag>]-board-N, where
+// <tag> is $VBOARD_DIR with path separators and colons as '_' (no directory
+// is made); "dir" below is the part before "-board-N".
 #pragma once
 
 #include <cstdint>

@@ -5,15 +5,14 @@
 
 #include <optional>
 
-#include "board.h"
 #include "lcd_view.h"
-#include "peer_service.h"
+#include "text_snapshots.h"
 
 namespace vboard {
 
-class BoardSnapshots final : public SnapshotSource {
+class BoardSnapshots final : public TextSnapshots {
 public:
-	explicit BoardSnapshots(const Board &board) : board_(board) {}
+	explicit BoardSnapshots(const Board &board) : TextSnapshots(board) {}
 
 	bool Cheap(wire::SnapshotKind kind) override;
 	int32_t Render(wire::SnapshotKind kind, bool held, std::vector<uint8_t> &data) override;
@@ -24,7 +23,6 @@ private:
 	// What the glass shows now, blink phase included.
 	lcdpicture::LcdView Picture() const;
 
-	const Board &board_;
 	lcdpicture::LcdView pngPicture_;
 	std::vector<uint8_t> png_;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hd44780/rom_a00.h"
+#include "os/text_output.h"
 
 namespace vboard {
 namespace {
@@ -75,14 +76,14 @@ void Console::Show(const hd44780::View &view, const std::string &status)
 	EraseFrame();
 	frame_ = std::move(frame);
 	frameHeight_ = static_cast<int>(std::count(frame_.begin(), frame_.end(), '\n'));
-	std::fputs(frame_.c_str(), out_);
+	Write(frame_);
 	std::fflush(out_);
 }
 
 void Console::EraseFrame()
 {
 	if (frameHeight_ > 0)
-		std::fprintf(out_, "\x1b[%dA\r\x1b[J", frameHeight_);
+		board_os::EraseLinesAbove(out_, frameHeight_);
 	frameHeight_ = 0;
 }
 
@@ -104,12 +105,17 @@ void Console::Note(const std::string &line)
 void Console::Print(const std::string &line)
 {
 	EraseFrame();
-	std::fprintf(out_, "%s\n", line.c_str());
+	Write(line + "\n");
 	if (drawFrame_ && !frame_.empty()) {
-		std::fputs(frame_.c_str(), out_);
+		Write(frame_);
 		frameHeight_ = static_cast<int>(std::count(frame_.begin(), frame_.end(), '\n'));
 	}
 	std::fflush(out_);
+}
+
+void Console::Write(const std::string &text)
+{
+	board_os::WriteText(out_, text);
 }
 
 } // namespace vboard

@@ -27,6 +27,7 @@ private:
 	std::string Frame(const hd44780::View &view, const std::string &status) const;
 	void EraseFrame();
 	void Print(const std::string &line);
+	void Write(const std::string &text);
 
 	std::FILE *out_;
 	bool drawFrame_;

@@ -1,21 +1,17 @@
 // vboard: a simulated USB board with an HD44780 display, in the foreground.
 // While it runs, board N is plugged in; when it ends, it is unplugged.
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
+#include "command_line.h"
 #include "console.h"
 #include "live_window.h"
-#include "options.h"
 #include "os/signals.h"
 #include "os/socket_dir.h"
 #include "os/unix_socket.h"
-#include "project_version.h"
 #include "server.h"
-#include "show.h"
 
 namespace {
 
@@ -58,39 +54,6 @@ void UnplugOnExit(const std::string &path, const board_os::SocketIdentity &socke
 	g_plugged.socket = socket;
 	g_plugged.board = board;
 	std::atexit(UnplugAndEndAtOnce);
-}
-
-bool WriteFile(const std::string &path, const std::string &bytes, std::string &error)
-{
-	std::FILE *file = std::fopen(path.c_str(), "wb");
-	if (!file) {
-		error = "cannot write " + path + ": " + std::strerror(errno);
-		return false;
-	}
-	const bool complete = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-	const int writeError = errno;
-	if (std::fclose(file) != 0 || !complete) {
-		error = "cannot write " + path + ": " + std::strerror(complete ? errno : writeError);
-		return false;
-	}
-	return true;
-}
-
-int Show(const vboard::Options &options)
-{
-	const auto kind = !options.png.empty() ? wire::SnapshotKind::Png
-	                  : options.json       ? wire::SnapshotKind::Json
-	                                       : wire::SnapshotKind::Lines;
-	std::string bytes;
-	std::string error;
-	if (!vboard::FetchSnapshot(options.board, kind, bytes, error) ||
-	    (kind == wire::SnapshotKind::Png && !WriteFile(options.png, bytes, error))) {
-		std::fprintf(stderr, "vboard show: %s\n", error.c_str());
-		return 1;
-	}
-	if (kind != wire::SnapshotKind::Png)
-		std::fputs(bytes.c_str(), stdout);
-	return 0;
 }
 
 int RunBoard(const vboard::Options &options)
@@ -143,19 +106,5 @@ int RunBoard(const vboard::Options &options)
 
 int main(int argc, char **argv)
 {
-	vboard::Options options;
-	std::string error;
-	if (!vboard::ParseOptions(argc, argv, options, error)) {
-		std::fprintf(stderr, "vboard: %s\n%s", error.c_str(), vboard::kUsage);
-		return 2;
-	}
-	if (options.help) {
-		std::printf("%s%s", vboard::kUsage, vboard::kOptionsHelp);
-		return 0;
-	}
-	if (options.version) {
-		std::printf("vboard %s\n", PROJECT_VERSION_TEXT);
-		return 0;
-	}
-	return options.show ? Show(options) : RunBoard(options);
+	return vboard::RunCommandLine(argc, argv, RunBoard);
 }

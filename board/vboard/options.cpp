@@ -51,6 +51,10 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 	for (; i < argc; ++i) {
 		const std::string_view arg = argv[i];
 		const bool hasValue = i + 1 < argc;
+		if (!kHasPictures && (arg == "--window" || arg == "--png")) {
+			error = std::string(arg) + " is not available in the Windows build: it has no picture of the display";
+			return false;
+		}
 		if ((arg == "--board" || arg == "--geometry" || arg == "--png") && !hasValue) {
 			error = std::string(arg) + " needs a value";
 			return false;

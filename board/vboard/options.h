@@ -23,10 +23,21 @@ struct Options {
 	hd44780::Geometry geometry{20, 2};
 };
 
+// Whether this build can draw the display's picture (--window, --png);
+// the Windows build cannot.
+#if defined(VBOARD_NO_PICTURES)
+inline constexpr bool kHasPictures = false;
+inline constexpr const char kUsage[] =
+    "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace]\n"
+    "       vboard show [--board N] [--json]\n"
+    "       vboard --help | --version\n";
+#else
+inline constexpr bool kHasPictures = true;
 inline constexpr const char kUsage[] =
     "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window]\n"
     "       vboard show [--board N] [--json | --png FILE]\n"
     "       vboard --help | --version\n";
+#endif
 
 // The usage, then one line per option.
 inline constexpr const char kOptionsHelp[] =
@@ -37,9 +48,13 @@ inline constexpr const char kOptionsHelp[] =
     "  --board N        the board's number (default 0)\n"
     "  --geometry WxH   the display: 16x2, 20x2 (default), 20x4 or 40x2\n"
     "  --trace          log every command the board carries out\n"
+#if !defined(VBOARD_NO_PICTURES)
     "  --window         show the LCD's picture in a window too (needs a display)\n"
+#endif
     "  --json           show: the whole controller and module state as JSON\n"
+#if !defined(VBOARD_NO_PICTURES)
     "  --png FILE       show: write the LCD's picture to FILE as PNG\n"
+#endif
     "  --help           print this help and exit\n"
     "  --version        print the version and exit\n";
 

@@ -2,6 +2,7 @@
 
 #include "os/signals.h"
 #include "os/wakeup.h"
+#include "snapshot.h"
 
 namespace vboard {
 namespace {
@@ -184,12 +185,7 @@ void Server::Redraw()
 		viewSink_(view, board_.Time());
 	if (!console_.Draws())
 		return;
-	const ModuleRuntime *module = board_.Module();
-	std::string status = "board " + std::to_string(board_.Number()) + " \u00b7 " + std::to_string(view.geometry.columns) +
-	                     "x" + std::to_string(view.geometry.rows) + " \u00b7 module " +
-	                     (module ? module->Image().name + " running" : std::string("stopped")) +
-	                     (service_.Held() ? " \u00b7 held" : "");
-	console_.Show(view, status);
+	console_.Show(view, StatusLine(board_, view, service_.Held()));
 }
 
 } // namespace vboard

@@ -1,10 +1,31 @@
 #include "show.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "os/local_link.h"
 #include "os/socket_dir.h"
-#include "os/unix_socket.h"
+#include "os/text_output.h"
 
 namespace vboard {
 namespace {
+
+bool WriteFile(const std::string &path, const std::string &bytes, std::string &error)
+{
+	std::FILE *file = std::fopen(path.c_str(), "wb");
+	if (!file) {
+		error = "cannot write " + path + ": " + std::strerror(errno);
+		return false;
+	}
+	const bool complete = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+	const int writeError = errno;
+	if (std::fclose(file) != 0 || !complete) {
+		error = "cannot write " + path + ": " + std::strerror(complete ? errno : writeError);
+		return false;
+	}
+	return true;
+}
 
 std::string NoBoard(uint32_t board)
 {
@@ -52,6 +73,23 @@ bool FetchSnapshot(uint32_t board, wire::SnapshotKind kind, std::string &bytes, 
 	}
 	bytes.assign(reply->data.begin(), reply->data.end());
 	return true;
+}
+
+int ShowCommand(const Options &options)
+{
+	const auto kind = !options.png.empty() ? wire::SnapshotKind::Png
+	                  : options.json       ? wire::SnapshotKind::Json
+	                                       : wire::SnapshotKind::Lines;
+	std::string bytes;
+	std::string error;
+	if (!FetchSnapshot(options.board, kind, bytes, error) ||
+	    (kind == wire::SnapshotKind::Png && !WriteFile(options.png, bytes, error))) {
+		std::fprintf(stderr, "vboard show: %s\n", error.c_str());
+		return 1;
+	}
+	if (kind != wire::SnapshotKind::Png)
+		board_os::WriteText(stdout, bytes);
+	return 0;
 }
 
 } // namespace vboard

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "options.h"
 #include "protocol/wire.h"
 
 namespace vboard {
@@ -12,5 +13,9 @@ namespace vboard {
 // its picture as PNG. Returns false with `error` set when the board cannot
 // be reached or gives none.
 bool FetchSnapshot(uint32_t board, wire::SnapshotKind kind, std::string &bytes, std::string &error);
+
+// `vboard show` with its options: prints the lines or the JSON state, or
+// writes the picture to the file named. The process's exit status.
+int ShowCommand(const Options &options);
 
 } // namespace vboard

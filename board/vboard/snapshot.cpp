@@ -87,4 +87,12 @@ std::string SnapshotJson(const Board &board, bool held)
 	return out.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+std::string StatusLine(const Board &board, const hd44780::View &view, bool held)
+{
+	const ModuleRuntime *module = board.Module();
+	return "board " + std::to_string(board.Number()) + " \u00b7 " + std::to_string(view.geometry.columns) + "x" +
+	       std::to_string(view.geometry.rows) + " \u00b7 module " +
+	       (module ? module->Image().name + " running" : std::string("stopped")) + (held ? " \u00b7 held" : "");
+}
+
 } // namespace vboard

@@ -19,4 +19,8 @@ std::string LinesText(const hd44780::View &view);
 // {"board", "geometry", "lines", "held", "controller": {...}, "module": {...}}
 std::string SnapshotJson(const Board &board, bool held);
 
+// The line under the display in vboard's console: board number, geometry,
+// module, and whether a host holds the board.
+std::string StatusLine(const Board &board, const hd44780::View &view, bool held);
+
 } // namespace vboard

@@ -6,22 +6,8 @@
 #include <memory>
 #include <unistd.h>
 
-#include "brantor.h"
-#include "lcd_api.h"
+#include "board_connect.h"
 #include "testing/vboard_process.h"
-
-// Opens board 0, initialises it, attaches the module and the display, and
-// clears it with the display on.
-inline void ConnectBoard(BRT_HANDLE &handle)
-{
-	handle = BRT_Open(0);
-	ASSERT_NE(handle, 0u);
-	ASSERT_EQ(BRT_Initialize(handle), BRT_SUCCESS);
-	ASSERT_EQ(ATF_LCDAttach(handle), BRT_SUCCESS);
-	ASSERT_EQ(ATF_LCDInit(handle), BRT_SUCCESS);
-	ASSERT_EQ(ATF_LCDWriteReg(handle, LCD_CLEAR), BRT_SUCCESS);
-	ASSERT_EQ(ATF_LCDWriteReg(handle, LCD_DISPLAY_ON), BRT_SUCCESS);
-}
 
 class BoardTest : public ::testing::Test {
 protected:

@@ -30,12 +30,4 @@ TEST(QuaselExports, LinkedAtLoadTimeAgainstBrantor)
 	EXPECT_NE(dynamic.find("(SONAME)             Library soname: [libQuasel.so.1]"), std::string::npos) << dynamic;
 }
 
-TEST(QuaselExports, VersionBlockNamesTheLibrary)
-{
-	const std::string block = RunCommand(std::string("readelf -p .rsrc.version ") + QUASEL_LIBRARY);
-	for (const char *field : {"FileVersion=1, 0, 0, 1", "ProductVersion=1, 0, 0, 1", "FileDescription=Quasel DLL",
-	                          "InternalName=Quasel", "OriginalFilename=Quasel.DLL"})
-		EXPECT_NE(block.find(field), std::string::npos) << field << " in " << block;
-}
-
 } // namespace

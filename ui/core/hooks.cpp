@@ -23,6 +23,7 @@ bool g_socketInitFails = false;
 }  // namespace
 
 void SetMessageBoxPresenter(MessageBoxPresenter presenter) { Presenter() = std::move(presenter); }
+bool HasMessageBoxPresenter() { return static_cast<bool>(Presenter()); }
 
 int PresentMessageBox(const MessageBoxRequest& request) {
     return Presenter() ? Presenter()(request) : ShowToolkitMessageBox(request);

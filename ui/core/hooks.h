@@ -24,6 +24,7 @@ struct MessageBoxRequest {
 using MessageBoxPresenter = std::function<int(const MessageBoxRequest&)>;
 // Replaces the toolkit's message box (empty: back to the toolkit's).
 void SetMessageBoxPresenter(MessageBoxPresenter presenter);
+bool HasMessageBoxPresenter();
 int PresentMessageBox(const MessageBoxRequest& request);
 // The toolkit's modal message box.
 int ShowToolkitMessageBox(const MessageBoxRequest& request);

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "afx/resource.h"
+#include "core/codepage.h"
+#include "core/platform.h"
 
 namespace afxres {
 namespace {
@@ -51,3 +53,11 @@ const char* FindString(UINT id) {
 void UnregisterString(UINT id) { TheRegistry().strings.erase(id); }
 
 }  // namespace afxres
+
+// Resources registered as data: strings are UTF-8 there.
+bool afx_detail::LoadResourceString(unsigned nID, std::string& text) {
+    const char* utf8 = afxres::FindString(nID);
+    if (!utf8) return false;
+    text = Utf8ToCp932(utf8);
+    return true;
+}

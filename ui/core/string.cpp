@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "afx/resource.h"
 #include "afx/string.h"
 #include "core/codepage.h"
+#include "core/platform.h"
 
 CString::CString(LPCTSTR psz) : m_bytes(psz ? psz : "") {}
 CString::CString(LPCTSTR pch, int nLength) : m_bytes(pch ? std::string(pch, static_cast<size_t>(nLength)) : std::string()) {}
@@ -26,13 +26,9 @@ TCHAR CString::operator[](int nIndex) const { return GetAt(nIndex); }
 CString::operator LPCTSTR() const { return m_bytes.c_str(); }
 
 BOOL CString::LoadString(UINT nID) {
-    const char* text = afxres::FindString(nID);
-    if (!text) {
-        m_bytes.clear();
-        return FALSE;
-    }
-    m_bytes = afx_detail::Utf8ToCp932(text);
-    return TRUE;
+    if (afx_detail::LoadResourceString(nID, m_bytes)) return TRUE;
+    m_bytes.clear();
+    return FALSE;
 }
 
 void CString::Format(LPCTSTR lpszFormat, ...) {

@@ -3,26 +3,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "afx/string.h"
 #include "core/codepage.h"
-#include "core/hooks.h"
-#include "core/modal_stack.h"
+#include "core/platform.h"
 
 namespace {
 
 CWinApp* g_app = nullptr;
 
-// The executable's file name without directory and extension.
-std::string ExecutableTitle(const char* argv0) {
-    std::string path;
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n > 0) path.assign(buffer, static_cast<size_t>(n));
-    else if (argv0) path = argv0;
-    const size_t slash = path.find_last_of('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+// The file name without its extension.
+std::string TitleOfFileName(std::string name) {
     const size_t dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);
     return name;
@@ -63,7 +54,7 @@ LPCTSTR AfxGetAppName() {
 void AfxWinInit(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
     if (!app) return;
-    app->m_exeName = CString::FromUtf8(ExecutableTitle(argc > 0 ? argv[0] : nullptr).c_str());
+    app->m_exeName = CString(TitleOfFileName(afx_detail::ExecutableFileName(argc > 0 ? argv[0] : nullptr)).c_str());
     app->m_pszExeName = app->m_exeName;
     if (app->m_title.IsEmpty()) {
         app->m_title = app->m_exeName;
@@ -71,34 +62,10 @@ void AfxWinInit(int argc, char** argv) {
     }
 }
 
-BOOL AfxSocketInit(WSADATA* lpwsaData) {
-    if (lpwsaData) *lpwsaData = WSADATA{0x0101, 0x0101};
-    return afx_detail::SocketInitFails() ? FALSE : TRUE;
-}
-
 void AfxEnableControlContainer() {}
-
-int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {
-    // An OK box without an icon of its own gets the exclamation icon.
-    if ((nType & MB_ICONMASK) == 0 && (nType & MB_TYPEMASK) == MB_OK) nType |= MB_ICONEXCLAMATION;
-    afx_detail::MessageBoxRequest request{afx_detail::Cp932ToUtf8(lpszText ? lpszText : ""),
-                                          afx_detail::Cp932ToUtf8(AfxGetAppName()), nType,
-                                          afx_detail::ActiveOwnerWindow()};
-    return afx_detail::PresentMessageBox(request);
-}
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
     CString text;
     text.LoadString(nIDPrompt);
     return AfxMessageBox(text, nType, nIDHelp);
-}
-
-int GetSystemMetrics(int nIndex) {
-    switch (nIndex) {
-    case SM_CXICON:
-    case SM_CYICON: return 32;
-    case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    default: return 0;
-    }
 }

@@ -4,20 +4,12 @@
 
 #include "afx/dialog.h"
 #include "afx/winapp.h"
-#include "core/data_exchange_failure.h"
 #include "core/hooks.h"
 #include "core/modal_stack.h"
 #include "core/placement.h"
 #include "qt/window.h"
 
 using afx_detail::Window;
-
-BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, OnOK)
-    ON_COMMAND(IDCANCEL, OnCancel)
-END_MESSAGE_MAP()
-
-CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
 
 namespace {
 
@@ -80,30 +72,6 @@ void CDialog::EndDialog(int nResult) {
     if (Window* window = Window::Of(this); window && window->modalLoop) window->modalLoop->exit(nResult);
 }
 
-BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
-    CDataExchange dx(this, bSaveAndValidate);
-    try {
-        DoDataExchange(&dx);
-    } catch (const afx_detail::DataExchangeFailure&) {
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CDialog::OnInitDialog() {
-    UpdateData(FALSE);
-    return TRUE;
-}
-
-void CDialog::OnOK() {
-    if (!UpdateData(TRUE)) return;
-    EndDialog(IDOK);
-}
-
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
-
-void CDialog::DoDataExchange(CDataExchange*) {}
-
 UINT CDialog::GetDefID() const { const Window* window = Window::Of(this);
     return window ? window->defaultId : IDOK; }
 
@@ -143,6 +111,3 @@ void MoveFocus(const Window* dialog, int step) {
 
 void CDialog::NextDlgCtrl() const { MoveFocus(Window::Of(this), 1); }
 void CDialog::PrevDlgCtrl() const { MoveFocus(Window::Of(this), -1); }
-void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
-    if (pWndCtrl) pWndCtrl->SetFocus();
-}

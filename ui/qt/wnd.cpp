@@ -19,9 +19,6 @@
 using afx_detail::Window;
 using afx_detail::WindowKind;
 
-BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
-END_MESSAGE_MAP()
-
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() { Window::Destroy(*this); }
@@ -41,29 +38,6 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!m_pWindow) return FALSE;
     m_pWindow->PostToWindow(message, wParam, lParam);
     return TRUE;
-}
-
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND) {
-        if (OnCommand(wParam, lParam)) return 0;
-        return DefWindowProc(message, wParam, lParam);
-    }
-    if (const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message, 0, 0)) return entry->pfn(this, wParam, lParam);
-    return DefWindowProc(message, wParam, lParam);
-}
-
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
-    const UINT nID = LOWORD(wParam);
-    const int nCode = HIWORD(wParam);
-    if (OnCmdMsg(nID, nCode)) return TRUE;
-    CWinApp* app = AfxGetApp();
-    return !GetParent() && app && app->OnCmdMsg(nID, nCode);
-}
-
-LRESULT CWnd::Default() {
-    if (m_current.empty()) return 0;
-    const CurrentMessage current = m_current.back();
-    return DefWindowProc(current.message, current.wParam, current.lParam);
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -124,13 +98,6 @@ BOOL CWnd::DestroyWindow() {
     return TRUE;
 }
 
-void CWnd::OnSysCommand(UINT nID, LPARAM lParam) { DefWindowProc(WM_SYSCOMMAND, nID, lParam); }
-void CWnd::OnPaint() { Default(); }
-HCURSOR CWnd::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(DefWindowProc(WM_QUERYDRAGICON, 0, 0)); }
-void CWnd::OnTimer(UINT_PTR) { Default(); }
-void CWnd::OnDestroy() { Default(); }
-void CWnd::OnClose() { DefWindowProc(WM_CLOSE, 0, 0); }
-
 CWnd* CWnd::GetDlgItem(int nID) const { return m_pWindow ? m_pWindow->FindControl(nID) : nullptr; }
 int CWnd::GetDlgCtrlID() const { return m_pWindow ? m_pWindow->id : 0; }
 CWnd* CWnd::GetParent() const {
@@ -171,12 +138,6 @@ void CWnd::GetWindowText(CString& rString) const {
         break;
     case WindowKind::Icon: break;
     }
-}
-
-int CWnd::GetWindowTextLength() const {
-    CString text;
-    GetWindowText(text);
-    return text.GetLength();
 }
 
 CWnd* CWnd::SetFocus() {
@@ -262,11 +223,6 @@ void CWnd::UpdateWindow() {
     if (m_pWindow) m_pWindow->widget->repaint();
 }
 
-HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
-    return reinterpret_cast<HICON>(
-        SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
-}
-
 HICON CWnd::GetIcon(BOOL bBigIcon) const { return m_icons[bBigIcon ? 1 : 0]; }
 
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) {
@@ -304,5 +260,3 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
     return TRUE;
 }
 
-void CEdit::LimitText(int nChars) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(nChars)); }
-void CEdit::SetSel(int nStart, int nEnd) { SendMessage(EM_SETSEL, static_cast<WPARAM>(nStart), nEnd); }

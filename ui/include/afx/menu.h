@@ -31,6 +31,9 @@ public:
     UINT EnableMenuItem(UINT nIDItem, UINT nEnable);
     HMENU GetSafeHmenu() const;
 
+    // The platform's menu, where the platform draws menus itself.
+    HMENU m_hMenu = nullptr;
+
     const std::vector<Item>& Items() const { return m_items; }
     void RemoveAll() { m_items.clear(); }
 

@@ -1,7 +1,11 @@
-// Resources compiled into the program as plain data: dialog templates,
-// string tables and icons, registered by numeric id.
+// Resources of a program, registered by numeric id: dialog templates,
+// string tables and icons.
 //
-// A resource file defines its data and registers it with AFX_RESOURCE:
+// A program's resources normally come from its resource script, compiled
+// into the standard format and embedded by the build (orbelin_add_resources
+// in cmake/Resources.cmake), which registers them with RegisterCompiled at
+// start-up. They can also be given as plain data and registered with
+// AFX_RESOURCE:
 //
 //   static const afxres::Dialog kMain{ .id = IDD_MAIN, ... };
 //   AFX_RESOURCE(kMain);
@@ -38,6 +42,7 @@ struct Control {
     int x, y, cx, cy;
     DWORD style;               // WS_VISIBLE, WS_TABSTOP, WS_GROUP, WS_BORDER, ES_AUTOHSCROLL, SS_NOPREFIX, ...
     UINT icon = 0;             // ControlKind::Icon: the icon resource id
+    DWORD exStyle = 0;
 };
 
 // A dialog template; controls in template order (= tab order).
@@ -50,6 +55,10 @@ struct Dialog {
     int pointSize;             // font, e.g. 9
     const char* face;          // UTF-8, e.g. "ＭＳ Ｐゴシック"
     std::vector<Control> controls;
+    bool extended = false;     // an extended template (DIALOGEX), which carries the three fields below
+    int weight = 0;            // 0 (don't care) or 100..900; 400 is normal
+    bool italic = false;
+    int charset = 1;           // DEFAULT_CHARSET
 };
 
 // One image of an icon: either 16-colour pixel data or an embedded PNG/BMP.
@@ -83,6 +92,13 @@ void Register(const Dialog& dialog);
 void Register(const Icon& icon);
 void Register(const StringTable& table);
 void Register(const String& string);
+
+// Registers every dialog template, string table and icon of a compiled
+// resource file (the standard .res format a resource compiler writes, e.g.
+// windres -O res) and keeps what it reads for the life of the process. The
+// bytes are only read during the call. Throws a std::runtime_error naming
+// what is malformed, and then registers nothing.
+void RegisterCompiled(const unsigned char* data, std::size_t size);
 
 // Lookups; nullptr when the id is not registered.
 const Dialog* FindDialog(UINT id);

@@ -2,6 +2,11 @@
 #ifndef AFX_TYPES_H
 #define AFX_TYPES_H
 
+#ifdef _WIN32
+// On Windows the platform's own types and constants are the library's.
+#include "afx/win32/types.h"
+#else
+
 #include <cstdint>
 
 typedef int BOOL;
@@ -157,5 +162,7 @@ typedef const RECT* LPCRECT;
 #define SS_NOPREFIX 0x0080u
 #define BS_PUSHBUTTON 0x0000u
 #define BS_DEFPUSHBUTTON 0x0001u
+
+#endif  // _WIN32
 
 #endif

@@ -55,10 +55,14 @@ void AfxWinInit(int argc, char** argv);
 // main() of the Ui::Main target calls it.
 int AfxWinMain(int argc, char** argv);
 
+#ifndef _WIN32
 struct WSADATA { WORD wVersion; WORD wHighVersion; };
-// This platform has no socket layer to start: TRUE (a test can make it fail).
+#endif
+// Starts Windows Sockets 1.1 (WSAStartup, version checked); FALSE if it did
+// not start. Where there is no socket layer to start: TRUE (a test can make
+// it fail).
 BOOL AfxSocketInit(WSADATA* lpwsaData = nullptr);
-void AfxEnableControlContainer();     // no effect on this platform
+void AfxEnableControlContainer();     // no effect
 
 // Modal message box owned by the active window, captioned with the title.
 // nType MB_OK with an icon flag; MB_OK without icon gets the exclamation icon.
@@ -66,7 +70,10 @@ void AfxEnableControlContainer();     // no effect on this platform
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
 
+#ifndef _WIN32
 // SM_CXICON / SM_CYICON: 32; SM_CXSMICON / SM_CYSMICON: 16; else 0.
+// (On Windows the platform's own.)
 int GetSystemMetrics(int nIndex);
+#endif
 
 #endif

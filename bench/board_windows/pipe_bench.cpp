@@ -1,0 +1,194 @@
+// pipe_bench: what one board operation costs over a named pipe on Windows.
+//
+//   bare round trip      a 20-byte request and an 8-byte reply between two
+//                        processes over a named pipe, nothing else (this
+//                        program, started again as the far end)
+//   user command 1, 2    BRT_ATFUserCommand through Brantor.dll to a real
+//                        vboard.exe: set-port (module only) and read-status
+//                        (module polls BF and reads the controller); the
+//                        same frame sizes as the bare round trip
+//   clock tick           ATF_LCDWriteReg(LCD_HOME) + ATF_LCDPuts(20 chars)
+//
+// The calls take turns one by one (bare, command 1, command 2, ...), each
+// timed on its own, so that a slow moment of the machine hits them alike;
+// each figure is the median of its calls, with the 10th percentile beside
+// it, and each user command is printed against the bare round trip as a
+// ratio of medians (and of 10th percentiles: the calls that met no other
+// load on the machine).
+//
+//   pipe_bench [CALLS]
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "brantor.h"
+#include "lcd_api.h"
+#include "testing/win32/board_process.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr DWORD kRequestFrame = 20; // length prefix + request header
+constexpr DWORD kReplyFrame = 8;    // length prefix + result
+
+bool ReadFull(HANDLE pipe, char *buffer, DWORD size)
+{
+	while (size > 0) {
+		DWORD n = 0;
+		if (!::ReadFile(pipe, buffer, size, &n, nullptr) || n == 0)
+			return false;
+		buffer += n;
+		size -= n;
+	}
+	return true;
+}
+
+// The far end of the bare round trip: answers each request with a reply.
+int Echo(const std::wstring &name)
+{
+	HANDLE pipe = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
+	                                 PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
+	                                 65536, 65536, 0, nullptr);
+	if (pipe == INVALID_HANDLE_VALUE)
+		return 1;
+	if (!::ConnectNamedPipe(pipe, nullptr) && ::GetLastError() != ERROR_PIPE_CONNECTED)
+		return 1;
+	char request[kRequestFrame];
+	const char reply[kReplyFrame] = {4, 0, 0, 0, 0, 0, 0, 0};
+	DWORD n = 0;
+	while (ReadFull(pipe, request, sizeof request))
+		if (!::WriteFile(pipe, reply, sizeof reply, &n, nullptr) || n != sizeof reply)
+			break;
+	::CloseHandle(pipe);
+	return 0;
+}
+
+// A bare round-trip partner: this program started again as the far end.
+class EchoPartner {
+public:
+	EchoPartner()
+	{
+		name_ = L"\\\\.\\pipe\\pipe-bench-" + std::to_wstring(::GetCurrentProcessId());
+		wchar_t self[MAX_PATH];
+		::GetModuleFileNameW(nullptr, self, MAX_PATH);
+		std::wstring line = L"\"" + std::wstring(self) + L"\" --echo " + name_;
+		STARTUPINFOW startup{};
+		startup.cb = sizeof startup;
+		PROCESS_INFORMATION info{};
+		if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+			return;
+		process_ = info.hProcess;
+		::CloseHandle(info.hThread);
+		const auto giveUp = Clock::now() + std::chrono::seconds(20);
+		while (pipe_ == INVALID_HANDLE_VALUE && Clock::now() < giveUp) {
+			pipe_ = ::CreateFileW(name_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+			if (pipe_ == INVALID_HANDLE_VALUE)
+				::Sleep(5);
+		}
+	}
+	~EchoPartner()
+	{
+		if (pipe_ != INVALID_HANDLE_VALUE)
+			::CloseHandle(pipe_);
+		if (process_) {
+			::WaitForSingleObject(process_, 5000);
+			::CloseHandle(process_);
+		}
+	}
+	bool RoundTrip()
+	{
+		char request[kRequestFrame] = {16, 0, 0, 0, 6, 1};
+		char reply[kReplyFrame];
+		DWORD n = 0;
+		return ::WriteFile(pipe_, request, sizeof request, &n, nullptr) && n == sizeof request &&
+		       ReadFull(pipe_, reply, sizeof reply);
+	}
+	bool Ready() const { return pipe_ != INVALID_HANDLE_VALUE; }
+
+private:
+	std::wstring name_;
+	HANDLE process_ = nullptr;
+	HANDLE pipe_ = INVALID_HANDLE_VALUE;
+};
+
+struct Figure {
+	const char *label;
+	std::function<bool()> call;
+	std::vector<double> us{}; // one sample per call
+};
+
+// Times one call into the figure's samples; false when it failed.
+bool TimeOne(Figure &figure)
+{
+	const auto start = Clock::now();
+	if (!figure.call())
+		return false;
+	figure.us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+	return true;
+}
+
+// The sample below which `fraction` of them lie.
+double Quantile(std::vector<double> samples, double fraction)
+{
+	if (samples.empty())
+		return 0;
+	const auto at = samples.begin() + static_cast<std::ptrdiff_t>(fraction * static_cast<double>(samples.size() - 1));
+	std::nth_element(samples.begin(), at, samples.end());
+	return *at;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+	if (argc == 3 && std::string(argv[1]) == "--echo") {
+		std::wstring name(argv[2], argv[2] + std::char_traits<char>::length(argv[2]));
+		return Echo(name);
+	}
+	const int calls = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
+
+	EchoPartner echo;
+	board_testing::BoardProcess board(board_testing::BesideThisProgram(VBOARD_RELATIVE_EXE), 0);
+	::SetCurrentDirectoryA(board_testing::BesideThisProgram(VBOARD_RELATIVE_DIR).c_str());
+	const BRT_HANDLE h = board.Ready() ? BRT_Open(0) : 0;
+	if (!echo.Ready() || h == 0 || BRT_Initialize(h) != 0 || ATF_LCDAttach(h) != 0 || ATF_LCDInit(h) != 0 ||
+	    ATF_LCDWriteReg(h, LCD_CLEAR) != 0 || ATF_LCDWriteReg(h, LCD_DISPLAY_ON) != 0) {
+		std::fprintf(stderr, "pipe_bench: no echo partner or no board\n");
+		return 1;
+	}
+	const char line[] = "12/31 23:59:59      ";
+	std::vector<Figure> figures{
+	    {"bare round trip", [&] { return echo.RoundTrip(); }},
+	    {"user command 1 (set-port)", [&] { return BRT_ATFUserCommand(h, 1, 0, 0, nullptr, 0) == BRT_SUCCESS; }},
+	    {"user command 2 (read-status)", [&] { return BRT_ATFUserCommand(h, 2, 0, 0, nullptr, 0) == BRT_SUCCESS; }},
+	    {"clock tick (home + 20 chars)", [&] { return ATF_LCDWriteReg(h, LCD_HOME) == 0 && ATF_LCDPuts(h, line) == 0; }},
+	};
+	for (int i = 0; i < calls; ++i)
+		for (Figure &figure : figures)
+			if ((figure.label[0] != 'c' || i % 20 == 0) && !TimeOne(figure)) {
+				std::fprintf(stderr, "pipe_bench: %s failed\n", figure.label);
+				return 1;
+			}
+	BRT_Close(h);
+
+	const double bare = Quantile(figures[0].us, 0.5);
+	std::printf("%d calls each, taking turns; median (10th percentile)\n", calls);
+	std::printf("%-30s %9.2f us (%.2f)\n", figures[0].label, bare, Quantile(figures[0].us, 0.1));
+	const double bareFast = Quantile(figures[0].us, 0.1);
+	for (std::size_t i = 1; i < 3; ++i) {
+		const double median = Quantile(figures[i].us, 0.5);
+		const double fast = Quantile(figures[i].us, 0.1);
+		std::printf("%-30s %9.2f us (%.2f)   ratio %.2f (%.2f), target <= 1.30\n", figures[i].label, median, fast,
+		            median / bare, fast / bareFast);
+	}
+	std::printf("%-30s %9.3f ms   (controller alone: %.3f ms)\n", figures[3].label,
+	            Quantile(figures[3].us, 0.5) / 1e3, (1520 + 20 * 41) / 1e3);
+	return 0;
+}

@@ -1,0 +1,131 @@
+#include "named_pipe.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "io_deadline.h"
+#include "user_identity.h"
+#include "utf8.h"
+
+namespace board_os {
+namespace {
+
+// While every instance of a board's pipe is taken (the board is between
+// accepting one host and offering the next instance), a connect waits.
+constexpr std::chrono::milliseconds kBusyPipeWait{1000};
+
+DWORD MillisecondsUntil(Deadline deadline)
+{
+	const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+	return left.count() < 0 ? 0 : static_cast<DWORD>(left.count());
+}
+
+IoStatus StatusOf(DWORD error)
+{
+	switch (error) {
+	case ERROR_BROKEN_PIPE:
+	case ERROR_NO_DATA:
+	case ERROR_PIPE_NOT_CONNECTED:
+	case ERROR_NETNAME_DELETED:
+		return IoStatus::Closed;
+	default:
+		return IoStatus::Error;
+	}
+}
+
+// One blocking read or write of up to `size` bytes, cancelled at
+// `deadline`; `done` gets the bytes moved.
+IoStatus Transfer(const PipeEnd &pipe, bool write, void *data, std::size_t size, Deadline deadline, DWORD &done)
+{
+	done = 0;
+	if (std::chrono::steady_clock::now() >= deadline)
+		return IoStatus::Timeout;
+	const BlockingIoDeadline watch(deadline);
+	const DWORD chunk = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
+	const BOOL ok = write ? ::WriteFile(pipe.Get(), data, chunk, &done, nullptr)
+	                      : ::ReadFile(pipe.Get(), data, chunk, &done, nullptr);
+	if (ok)
+		return IoStatus::Ok;
+	const DWORD error = ::GetLastError();
+	return error == ERROR_OPERATION_ABORTED && watch.Expired() ? IoStatus::Timeout : StatusOf(error);
+}
+
+} // namespace
+
+PipeEnd ConnectLocal(const std::string &path)
+{
+	const std::wstring name = Widen(path);
+	if (name.empty())
+		return {};
+	const Deadline giveUp = std::chrono::steady_clock::now() + kBusyPipeWait;
+	for (;;) {
+		// Identification level only: the board may learn who connects but
+		// cannot act as this user.
+		HANDLE pipe = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+		                            SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
+		if (pipe != INVALID_HANDLE_VALUE)
+			return PipeEnd(KernelHandle(pipe));
+		if (::GetLastError() != ERROR_PIPE_BUSY || std::chrono::steady_clock::now() >= giveUp)
+			return {};
+		if (!::WaitNamedPipeW(name.c_str(), std::max<DWORD>(1, MillisecondsUntil(giveUp))))
+			::Sleep(1);
+	}
+}
+
+bool PeerIsSameUser(const PipeEnd &pipe)
+{
+	ULONG pid = 0;
+	return ::GetNamedPipeServerProcessId(pipe.Get(), &pid) && ProcessRunsAsCurrentUser(pid);
+}
+
+bool ClientIsSameUser(const PipeEnd &pipe)
+{
+	ULONG pid = 0;
+	return ::GetNamedPipeClientProcessId(pipe.Get(), &pid) && ProcessRunsAsCurrentUser(pid);
+}
+
+IoStatus SendAll(const PipeEnd &pipe, const void *data, std::size_t size, Deadline deadline)
+{
+	auto *p = static_cast<char *>(const_cast<void *>(data));
+	while (size > 0) {
+		DWORD done = 0;
+		if (const IoStatus status = Transfer(pipe, true, p, size, deadline, done); status != IoStatus::Ok)
+			return status;
+		if (done == 0 && std::chrono::steady_clock::now() >= deadline)
+			return IoStatus::Timeout;
+		p += done;
+		size -= done;
+	}
+	return IoStatus::Ok;
+}
+
+IoStatus ReceiveAvailable(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline, std::size_t &received)
+{
+	for (;;) {
+		DWORD done = 0;
+		if (const IoStatus status = Transfer(pipe, false, data, size, deadline, done); status != IoStatus::Ok)
+			return status;
+		if (done > 0) {
+			received = done;
+			return IoStatus::Ok;
+		}
+		if (std::chrono::steady_clock::now() >= deadline)
+			return IoStatus::Timeout;
+	}
+}
+
+IoStatus ReceiveExact(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline)
+{
+	auto *p = static_cast<char *>(data);
+	while (size > 0) {
+		std::size_t received = 0;
+		if (const IoStatus status = ReceiveAvailable(pipe, p, size, deadline, received); status != IoStatus::Ok)
+			return status;
+		p += received;
+		size -= received;
+	}
+	return IoStatus::Ok;
+}
+
+} // namespace board_os

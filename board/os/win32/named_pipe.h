@@ -1,0 +1,67 @@
+// Named pipes for the board link on Windows: one pipe name per board, byte
+// streams, handles not inherited by child processes, same-user peers only,
+// and I/O bounded by a deadline (blocking calls that a watchdog cancels
+// when they are due, io_deadline.h).
+//
+// The functions carry the names of their Unix socket counterparts so that
+// the stand-in library and `vboard show` are the same code on both.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+#include "kernel_handle.h"
+
+namespace board_os {
+
+// One pipe end. The functions below that move bytes take a host's end
+// (from ConnectLocal, synchronous); the board's ends are overlapped and
+// served by its own loop.
+class PipeEnd {
+public:
+	PipeEnd() = default;
+	explicit PipeEnd(KernelHandle pipe) : pipe_(std::move(pipe)) {}
+
+	void *Get() const { return pipe_.Get(); }
+	bool Valid() const { return pipe_.Valid(); }
+	void Reset() { pipe_.Reset(); }
+
+private:
+	KernelHandle pipe_;
+};
+
+// The link code names the connection type as on Unix.
+using Fd = PipeEnd;
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+enum class IoStatus { Ok, Timeout, Closed, Error };
+
+// Connects to the pipe named `path` (UTF-8). Invalid when nobody serves
+// there; waits at most about a second while every instance is busy.
+PipeEnd ConnectLocal(const std::string &path);
+
+// Whether the process serving the pipe runs as this process's user.
+bool PeerIsSameUser(const PipeEnd &pipe);
+// On the serving side: whether the connected client runs as this user.
+bool ClientIsSameUser(const PipeEnd &pipe);
+
+// Sends all `size` bytes or gives up at `deadline`.
+IoStatus SendAll(const PipeEnd &pipe, const void *data, std::size_t size, Deadline deadline);
+// Waits until something arrives (or `deadline`), then receives what is
+// there, up to `size` bytes; `received` gets the count.
+IoStatus ReceiveAvailable(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline, std::size_t &received);
+// Receives exactly `size` bytes or gives up at `deadline`.
+IoStatus ReceiveExact(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline);
+
+// A receive here already waits in the one call that receives: nothing to
+// set up, and ReceiveWaiting is ReceiveAvailable.
+inline bool UseWaitingReceives(const PipeEnd &, std::chrono::milliseconds) { return true; }
+inline IoStatus ReceiveWaiting(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline,
+                               std::size_t &received)
+{
+	return ReceiveAvailable(pipe, data, size, deadline, received);
+}
+
+} // namespace board_os

@@ -1,0 +1,25 @@
+#include "text_snapshots.h"
+
+#include "brantor.h"
+#include "snapshot.h"
+
+namespace vboard {
+
+bool TextSnapshots::Cheap(wire::SnapshotKind kind)
+{
+	return kind != wire::SnapshotKind::Json;
+}
+
+int32_t TextSnapshots::Render(wire::SnapshotKind kind, bool held, std::vector<uint8_t> &data)
+{
+	std::string text;
+	switch (kind) {
+	case wire::SnapshotKind::Lines: text = LinesText(board_.Display()); break;
+	case wire::SnapshotKind::Json: text = SnapshotJson(board_, held); break;
+	default: return BRT_ERROR_NOT_SUPPORTED;
+	}
+	data.insert(data.end(), text.begin(), text.end());
+	return BRT_SUCCESS;
+}
+
+} // namespace vboard

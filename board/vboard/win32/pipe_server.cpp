@@ -1,0 +1,226 @@
+#include "pipe_server.h"
+
+#include <windows.h>
+
+#include "os/win32/termination.h"
+#include "snapshot.h"
+
+namespace vboard {
+namespace {
+
+constexpr DWORD kOwnHandles = 3; // termination, stop, a host connecting
+
+// One direction of a connection: an overlapped operation and its event.
+struct Channel {
+	OVERLAPPED overlapped{};
+	board_os::KernelHandle event = board_os::NewEvent();
+	bool pending = false;
+
+	bool Done() const { return pending && HasOverlappedIoCompleted(&overlapped); }
+
+	bool Begin(HANDLE pipe, bool write, void *data, std::size_t size)
+	{
+		overlapped = OVERLAPPED{};
+		overlapped.hEvent = event.Get();
+		const DWORD length = static_cast<DWORD>(size);
+		const BOOL started = write ? ::WriteFile(pipe, data, length, nullptr, &overlapped)
+		                           : ::ReadFile(pipe, data, length, nullptr, &overlapped);
+		pending = started || ::GetLastError() == ERROR_IO_PENDING;
+		return pending;
+	}
+
+	// The bytes the finished operation moved; false when it failed.
+	bool Finish(HANDLE pipe, DWORD &moved)
+	{
+		pending = false;
+		return ::GetOverlappedResult(pipe, &overlapped, &moved, FALSE);
+	}
+
+	// Ends the operation in flight; its buffer and OVERLAPPED are free then.
+	void Cancel(HANDLE pipe)
+	{
+		if (!pending)
+			return;
+		::CancelIoEx(pipe, &overlapped);
+		DWORD ignored = 0;
+		::GetOverlappedResult(pipe, &overlapped, &ignored, TRUE);
+		pending = false;
+	}
+};
+
+} // namespace
+
+// One host's connection: a read and a write that may be in flight at once.
+struct PipeServer::Link {
+	board_os::PipeEnd pipe;
+	Channel read;
+	Channel write;
+	uint8_t input[16384];
+	std::vector<uint8_t> sending; // the bytes of the write in flight
+
+	bool Open() const { return pipe.Valid(); }
+	void Close()
+	{
+		read.Cancel(pipe.Get());
+		write.Cancel(pipe.Get());
+		pipe.Reset();
+	}
+};
+
+ServiceLimits PipeServer::WindowsLimits()
+{
+	ServiceLimits limits;
+	limits.maxPeers = (MAXIMUM_WAIT_OBJECTS - kOwnHandles) / 2;
+	return limits;
+}
+
+PipeServer::PipeServer(Board &board, std::unique_ptr<board_os::PipeListener> listener, Console &console,
+                       ServiceLimits limits)
+    : board_(board), listener_(std::move(listener)), stop_(board_os::NewEvent()), console_(console),
+      snapshots_(board), service_(board, console, snapshots_, *this, limits)
+{
+	for (std::size_t i = 0; i < service_.Capacity(); ++i)
+		links_.push_back(std::make_unique<Link>());
+}
+
+PipeServer::~PipeServer()
+{
+	for (const auto &link : links_)
+		link->Close();
+}
+
+void PipeServer::Stop() const
+{
+	::SetEvent(stop_.Get());
+}
+
+bool PipeServer::Run()
+{
+	HANDLE termination = board_os::TerminationEvent();
+	Redraw();
+	bool more = false;
+	for (;;) {
+		// The lowest signalled index is reported: ending first, then a new
+		// host; every connection is looked at below anyway.
+		std::vector<HANDLE> events{termination, stop_.Get(), listener_->ConnectEvent()};
+		for (const auto &link : links_) {
+			if (link->read.pending)
+				events.push_back(link->read.event.Get());
+			if (link->write.pending)
+				events.push_back(link->write.event.Get());
+		}
+		const DWORD woken =
+		    ::WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(), FALSE, more ? 0 : TimeoutMs());
+		if (woken == WAIT_OBJECT_0 || woken == WAIT_OBJECT_0 + 1)
+			return true;
+		const ServiceTime now = ServiceClock::now();
+		if (woken == WAIT_OBJECT_0 + 2)
+			Accept(now);
+		if (!listenError_.empty()) {
+			console_.Note("vboard: " + listenError_);
+			return false;
+		}
+		for (PeerId peer = 0; peer < links_.size(); ++peer)
+			Pump(peer, now);
+		more = service_.ServeTurn(now);
+		for (PeerId peer = 0; peer < links_.size(); ++peer)
+			more = Pump(peer, now) || more;
+		Redraw();
+	}
+}
+
+unsigned long PipeServer::TimeoutMs() const
+{
+	const auto deadline = service_.NextDeadline();
+	if (!deadline)
+		return INFINITE;
+	const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - ServiceClock::now()).count();
+	return left < 0 ? 0 : static_cast<unsigned long>(left);
+}
+
+void PipeServer::Accept(ServiceTime now)
+{
+	board_os::PipeEnd end = listener_->Accept(listenError_);
+	if (!end.Valid())
+		return;
+	if (!board_os::ClientIsSameUser(end)) {
+		console_.Note("vboard: refused a connection from another user");
+		return;
+	}
+	const PeerId peer = service_.Admit(now);
+	links_[peer]->pipe = std::move(end);
+	// A host sends its first request right after connecting: take it now.
+	Pump(peer, now);
+}
+
+bool PipeServer::Pump(PeerId peer, ServiceTime now)
+{
+	Link &link = *links_[peer];
+	bool received = false;
+	for (bool progressed = true; progressed && link.Open();) {
+		progressed = false;
+		DWORD moved = 0;
+		if (link.write.Done()) {
+			progressed = true;
+			if (!link.write.Finish(link.pipe.Get(), moved)) {
+				Lost(peer);
+				break;
+			}
+			service_.Sent(peer, moved, now); // may hang up
+			if (!link.Open())
+				break;
+		}
+		if (!link.write.pending && !service_.Output(peer).empty()) {
+			progressed = true;
+			const std::span<const uint8_t> output = service_.Output(peer);
+			link.sending.assign(output.begin(), output.end());
+			if (!link.write.Begin(link.pipe.Get(), true, link.sending.data(), link.sending.size())) {
+				Lost(peer);
+				break;
+			}
+		}
+		if (link.read.Done()) {
+			progressed = true;
+			if (!link.read.Finish(link.pipe.Get(), moved)) {
+				Lost(peer);
+				break;
+			}
+			service_.Received(peer, {link.input, moved});
+			received = received || moved > 0;
+		}
+		if (!link.read.pending && service_.WantsInput(peer)) {
+			progressed = true;
+			if (!link.read.Begin(link.pipe.Get(), false, link.input, sizeof link.input)) {
+				Lost(peer);
+				break;
+			}
+		}
+	}
+	return received;
+}
+
+void PipeServer::Lost(PeerId peer)
+{
+	service_.Gone(peer);
+	Close(peer);
+}
+
+void PipeServer::HangUp(PeerId peer)
+{
+	Close(peer);
+}
+
+void PipeServer::Close(PeerId peer)
+{
+	links_[peer]->Close();
+}
+
+void PipeServer::Redraw()
+{
+	if (!console_.Draws())
+		return;
+	const hd44780::View view = board_.Display();
+	console_.Show(view, StatusLine(board_, view, service_.Held()));
+}
+
+} // namespace vboard

@@ -1,0 +1,137 @@
+// CDialog over the platform's dialog manager: the template comes from the
+// program's resources, DialogBoxParamA runs the modal loop, the keyboard
+// (Tab, Enter, Esc, Alt+Space) and the default button are the platform's.
+#include <cstring>
+
+#include "afx/dialog.h"
+#include "afx/winapp.h"
+#include "core/hooks.h"
+#include "core/modal_stack.h"
+#include "core/placement.h"
+#include "win32/window.h"
+
+using afx_detail::Window;
+
+namespace afx_detail {
+
+struct Access {
+    static bool Ended(const CDialog& dialog) { return dialog.m_bEnded; }
+};
+
+}  // namespace afx_detail
+
+namespace {
+
+// Posted once the dialog's modal loop runs: tells a test seam's observer.
+const UINT kShownMessage = WM_APP + 0x3A1;
+
+// The explicit parent, else the main window unless that is this dialog,
+// else the dialog running modally right now.
+HWND OwnerOf(CDialog& dialog) {
+    CWnd* owner = dialog.m_pParentWnd;
+    if (!owner) {
+        CWinApp* app = AfxGetApp();
+        owner = app && app->m_pMainWnd != &dialog ? app->m_pMainWnd : nullptr;
+    }
+    if (!owner || !owner->GetSafeHwnd()) owner = afx_detail::ActiveOwnerWindow();
+    return owner && owner != &dialog ? owner->GetSafeHwnd() : nullptr;
+}
+
+// The style of dialog template id (DIALOG or DIALOGEX); 0 if there is none.
+DWORD TemplateStyle(UINT id) {
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), reinterpret_cast<LPCSTR>(RT_DIALOG));
+    if (!resource || SizeofResource(module, resource) < 16) return 0;
+    const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(module, resource)));
+    if (!data) return 0;
+    WORD version, signature;
+    std::memcpy(&version, data, 2);
+    std::memcpy(&signature, data + 2, 2);
+    DWORD style;
+    std::memcpy(&style, data + (version == 1 && signature == 0xFFFF ? 12 : 0), 4);
+    return style;
+}
+
+void CentreOverOwner(HWND hwnd) {
+    RECT window;
+    GetWindowRect(hwnd, &window);
+    HWND owner = GetWindow(hwnd, GW_OWNER);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromWindow(owner ? owner : hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT ownerRect;
+    const RECT* over = nullptr;
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner) && GetWindowRect(owner, &ownerRect)) over = &ownerRect;
+    const RECT placed = afx_detail::CentredWindowRect(window, over, monitor.rcWork);
+    SetWindowPos(hwnd, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+struct Creation {
+    CDialog* dialog;
+    DWORD templateStyle;
+};
+
+// The dialog manager calls this first for every message; only
+// WM_INITDIALOG is the library's here: from then on the dialog's messages
+// go through its message map (Window::Procedure) in front of this.
+INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
+    if (message != WM_INITDIALOG) return FALSE;
+    const auto* creation = reinterpret_cast<const Creation*>(lParam);
+    CDialog& dialog = *creation->dialog;
+    Window::AttachDialog(dialog, hwnd);
+    afx_detail::PushModal(&dialog);
+    RECT before;
+    GetWindowRect(hwnd, &before);
+    const BOOL focusFirst = dialog.OnInitDialog();
+    if (!afx_detail::Access::Ended(dialog) && IsWindow(hwnd)) {
+        RECT after;
+        GetWindowRect(hwnd, &after);
+        const bool moved = std::memcmp(&before, &after, sizeof before) != 0;
+        if (!(creation->templateStyle & WS_CHILD) && afx_detail::OpensCentred(creation->templateStyle, moved))
+            CentreOverOwner(hwnd);
+        if (afx_detail::HasModalObserver()) PostMessageA(hwnd, kShownMessage, 0, 0);
+    }
+    return focusFirst;
+}
+
+}  // namespace
+
+INT_PTR CDialog::DoModal() {
+    if (m_hWnd) return -1;
+    m_bEnded = false;
+    m_nModalResult = -1;
+    Creation creation{this, TemplateStyle(m_nIDTemplate)};
+    const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nIDTemplate), OwnerOf(*this),
+                                           DialogProc, reinterpret_cast<LPARAM>(&creation));
+    afx_detail::PopModal(this);
+    if (result == -1) return -1;
+    return m_bEnded ? m_nModalResult : result;
+}
+
+void CDialog::EndDialog(int nResult) {
+    m_nModalResult = nResult;
+    m_bEnded = true;
+    if (m_hWnd) ::EndDialog(m_hWnd, nResult);
+}
+
+void CDialog::NextDlgCtrl() const {
+    if (m_hWnd) ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, 0, FALSE);
+}
+
+void CDialog::PrevDlgCtrl() const {
+    if (m_hWnd) ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, 1, FALSE);
+}
+
+UINT CDialog::GetDefID() const {
+    if (!m_hWnd) return IDOK;
+    const LRESULT id = ::SendMessageA(m_hWnd, DM_GETDEFID, 0, 0);
+    return HIWORD(id) == DC_HASDEFID ? LOWORD(id) : IDOK;
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kShownMessage) {
+        afx_detail::NotifyModalShown(*this);
+        return 0;
+    }
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
