@@ -6,7 +6,8 @@
 // There is no Google Benchmark for mingw-w64 here, so this times by itself:
 // for each pair, REPETITIONS interleaved runs of a few milliseconds each,
 // and each side stands by its fastest run (noise only ever adds time).
-// Usage: quasel_bench.exe [repetitions]   (default 21)
+// Usage: quasel_bench.exe [repetitions]   (default 201; under Wine the
+// fastest of 21 still moved by up to 20 % between runs of the same code)
 #include <windows.h>
 
 #include <algorithm>
@@ -76,7 +77,7 @@ uint32_t g_count = 0;
 
 int main(int argc, char **argv)
 {
-	const int repetitions = argc > 1 ? std::atoi(argv[1]) : 21;
+	const int repetitions = argc > 1 ? std::atoi(argv[1]) : 201;
 	brantor_double::Recorder::Instance().SetRecording(false);
 
 	const std::vector<Pair> pairs = {
