@@ -61,8 +61,8 @@
 
 namespace {
 
-constexpr std::size_t kRequestFrame = 20; // length prefix + request header
-constexpr std::size_t kReplyFrame = 8;    // length prefix + result
+constexpr std::size_t kRequestFrame = 28; // length prefix + request header
+constexpr std::size_t kReplyFrame = 20;   // length prefix + reply header
 constexpr int kMaxBoards = 16;
 const int kBoardCounts[] = {1, 4, 16};
 
@@ -210,7 +210,7 @@ struct Pace {
 void Echo(int fd, const std::vector<Pace> &paces)
 {
 	char request[kRequestFrame];
-	const char reply[kReplyFrame] = {4, 0, 0, 0, 0, 0, 0, 0};
+	const char reply[kReplyFrame] = {16};
 	auto free = std::chrono::steady_clock::now();
 	for (std::size_t turn = 0; ReadFull(fd, request, sizeof request); ++turn) {
 		if (!paces.empty()) {
@@ -250,7 +250,7 @@ void PingPong(benchmark::State &state, bool poll, Placement placement, const std
 		if (scope.Failed(placement))
 			state.SkipWithError("cannot pin");
 		const PeerUse use(state, child);
-		char request[kRequestFrame] = {16, 0, 0, 0, 6, 1};
+		char request[kRequestFrame] = {24, 0, 0, 0, 6, 2};
 		char reply[kReplyFrame];
 		// One iteration makes as many round trips as the path it paces.
 		const std::size_t roundTrips = std::max<std::size_t>(paces.size(), 1);

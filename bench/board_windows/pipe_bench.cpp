@@ -35,8 +35,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr DWORD kRequestFrame = 20; // length prefix + request header
-constexpr DWORD kReplyFrame = 8;    // length prefix + result
+constexpr DWORD kRequestFrame = 28; // length prefix + request header
+constexpr DWORD kReplyFrame = 20;   // length prefix + reply header
 
 bool ReadFull(HANDLE pipe, char *buffer, DWORD size)
 {
@@ -61,7 +61,7 @@ int Echo(const std::wstring &name)
 	if (!::ConnectNamedPipe(pipe, nullptr) && ::GetLastError() != ERROR_PIPE_CONNECTED)
 		return 1;
 	char request[kRequestFrame];
-	const char reply[kReplyFrame] = {4, 0, 0, 0, 0, 0, 0, 0};
+	const char reply[kReplyFrame] = {16};
 	DWORD n = 0;
 	while (ReadFull(pipe, request, sizeof request))
 		if (!::WriteFile(pipe, reply, sizeof reply, &n, nullptr) || n != sizeof reply)
@@ -104,7 +104,7 @@ public:
 	}
 	bool RoundTrip()
 	{
-		char request[kRequestFrame] = {16, 0, 0, 0, 6, 1};
+		char request[kRequestFrame] = {24, 0, 0, 0, 6, 2};
 		char reply[kReplyFrame];
 		DWORD n = 0;
 		return ::WriteFile(pipe_, request, sizeof request, &n, nullptr) && n == sizeof request &&

@@ -1,6 +1,10 @@
 #include "board_link.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "brantor.h"
+#include "os/precise_wait.h"
 #include "os/socket_dir.h"
 
 namespace brantor {
@@ -51,8 +55,11 @@ int32_t BoardLink::Transact(const wire::RequestHeader &request, std::span<const 
 	const std::lock_guard lock(mutex_);
 	if (Dead())
 		return BRT_ERROR_DEAD;
-	const auto deadline = std::chrono::steady_clock::now() + kTransferTimeout;
-	wire::EncodeRequestInto(request, data, sent_);
+	const auto sentAt = std::chrono::steady_clock::now();
+	const auto deadline = sentAt + kTransferTimeout;
+	wire::RequestHeader stamped = request;
+	stamped.sentAt = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sentAt.time_since_epoch()).count());
+	wire::EncodeRequestInto(stamped, data, sent_);
 	if (auto status = board_os::SendAll(fd_, sent_.data(), sent_.size(), deadline); status != board_os::IoStatus::Ok)
 		return Fail(CodeFor(status));
 
@@ -63,6 +70,23 @@ int32_t BoardLink::Transact(const wire::RequestHeader &request, std::span<const 
 	if (!decoded)
 		return Fail(BRT_ERROR_IO);
 	reply = *decoded;
+	return AwaitDue(reply.dueAt, deadline);
+}
+
+// The board replies as soon as it has run a command and says when the
+// command's last effect is due; the call returns then, as it would once a
+// real board had answered. Waiting here rather than on the board lets the
+// time either side takes to wake up pass within the controller's own.
+int32_t BoardLink::AwaitDue(uint64_t dueAt, board_os::Deadline deadline)
+{
+	if (dueAt == 0)
+		return BRT_SUCCESS;
+	const board_os::Deadline due{std::chrono::nanoseconds(static_cast<int64_t>(std::min<uint64_t>(dueAt, INT64_MAX)))};
+	if (due > deadline) {
+		board_os::WaitUntil(deadline);
+		return Fail(BRT_ERROR_TIMEOUT);
+	}
+	board_os::WaitUntil(due);
 	return BRT_SUCCESS;
 }
 

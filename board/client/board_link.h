@@ -22,8 +22,9 @@ public:
 	// it belongs to another user, or another program holds it.
 	static std::unique_ptr<BoardLink> Open(uint32_t board);
 
-	// Sends the request and waits for its reply; `reply` views the link's
-	// own buffer and stays valid until the next call. A timeout or a lost
+	// Sends the request, stamped with the instant it went, and waits for its
+	// reply and then for the instant the reply says the request is done;
+	// `reply` views the link's own buffer and stays valid until the next call. A timeout or a lost
 	// link kills the link: this call returns BRT_ERROR_TIMEOUT or
 	// BRT_ERROR_NO_DEVICE, and every later call BRT_ERROR_DEAD at once.
 	// Calls from several threads take turns. After the first few calls no
@@ -35,6 +36,7 @@ public:
 private:
 	explicit BoardLink(board_os::Fd fd);
 	int32_t ReceiveReply(board_os::Deadline deadline, std::span<const uint8_t> &payload);
+	int32_t AwaitDue(uint64_t dueAt, board_os::Deadline deadline);
 	int32_t Fail(int32_t code);
 
 	std::mutex mutex_;

@@ -17,9 +17,26 @@ void PutU32At(uint8_t *p, uint32_t v)
 		p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+void PutU64(std::vector<uint8_t> &out, uint64_t v)
+{
+	for (int shift = 0; shift < 64; shift += 8)
+		out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void PutU64At(uint8_t *p, uint64_t v)
+{
+	for (int i = 0; i < 8; ++i)
+		p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
 uint32_t GetU32(const uint8_t *p)
 {
 	return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+uint64_t GetU64(const uint8_t *p)
+{
+	return uint64_t{GetU32(p)} | uint64_t{GetU32(p + 4)} << 32;
 }
 
 std::vector<uint8_t> Frame(std::vector<uint8_t> payload)
@@ -41,7 +58,7 @@ bool KnownOp(uint8_t op)
 std::vector<uint8_t> EncodeRequest(const Request &request)
 {
 	std::vector<uint8_t> frame;
-	EncodeRequestInto({request.op, request.a, request.b, request.c}, request.data, frame);
+	EncodeRequestInto({request.op, request.a, request.b, request.c, request.sentAt}, request.data, frame);
 	return frame;
 }
 
@@ -56,6 +73,7 @@ void EncodeRequestInto(const RequestHeader &header, std::span<const uint8_t> dat
 	PutU32At(p + 8, header.a);
 	PutU32At(p + 12, header.b);
 	PutU32At(p + 16, header.c);
+	PutU64At(p + 20, header.sentAt);
 	if (!data.empty())
 		std::memcpy(p + kLengthSize + kRequestHeaderSize, data.data(), data.size());
 }
@@ -64,6 +82,8 @@ std::vector<uint8_t> EncodeReply(const Reply &reply)
 {
 	std::vector<uint8_t> payload;
 	PutU32(payload, static_cast<uint32_t>(reply.result));
+	PutU32(payload, 0);
+	PutU64(payload, reply.dueAt);
 	payload.insert(payload.end(), reply.data.begin(), reply.data.end());
 	return Frame(std::move(payload));
 }
@@ -86,14 +106,17 @@ bool DecodeRequestInto(std::span<const uint8_t> payload, Request &request)
 	request.a = GetU32(payload.data() + 4);
 	request.b = GetU32(payload.data() + 8);
 	request.c = GetU32(payload.data() + 12);
+	request.sentAt = GetU64(payload.data() + 16);
 	request.data.assign(payload.begin() + kRequestHeaderSize, payload.end());
 	return true;
 }
 
-void AppendReply(std::vector<uint8_t> &out, int32_t result, std::span<const uint8_t> data)
+void AppendReply(std::vector<uint8_t> &out, int32_t result, std::span<const uint8_t> data, uint64_t dueAt)
 {
 	PutU32(out, static_cast<uint32_t>(kReplyHeaderSize + data.size()));
 	PutU32(out, static_cast<uint32_t>(result));
+	PutU32(out, 0);
+	PutU64(out, dueAt);
 	out.insert(out.end(), data.begin(), data.end());
 }
 
@@ -102,14 +125,16 @@ std::optional<Reply> DecodeReply(std::span<const uint8_t> payload)
 	const auto view = DecodeReplyView(payload);
 	if (!view)
 		return std::nullopt;
-	return Reply{view->result, {view->data.begin(), view->data.end()}};
+	return Reply{view->result, {view->data.begin(), view->data.end()}, view->dueAt};
 }
 
 std::optional<ReplyView> DecodeReplyView(std::span<const uint8_t> payload)
 {
 	if (payload.size() < kReplyHeaderSize || payload.size() > kMaxPayload)
 		return std::nullopt;
-	return ReplyView{static_cast<int32_t>(GetU32(payload.data())), payload.subspan(kReplyHeaderSize)};
+	if (GetU32(payload.data() + 4) != 0)
+		return std::nullopt;
+	return ReplyView{static_cast<int32_t>(GetU32(payload.data())), payload.subspan(kReplyHeaderSize), GetU64(payload.data() + 8)};
 }
 
 std::optional<std::size_t> PayloadLength(const uint8_t (&prefix)[kLengthSize])

@@ -2,9 +2,18 @@
 // reply frame per board operation, as one USB transfer each would be.
 //
 // Every frame is a u32 little-endian payload length followed by the payload.
-//   request payload: u8 op, u8 protocol version, u16 0, u32 a, u32 b, u32 c, data
-//   reply payload:   i32 result, data
+//   request payload: u8 op, u8 protocol version, u16 0, u32 a, u32 b, u32 c,
+//                    u64 sent at, data
+//   reply payload:   i32 result, u32 0, u64 due at, data
 // What a, b, c and data mean depends on the op (see Op).
+//
+// "Sent at" and "due at" are instants of the machine's monotonic clock, in
+// nanoseconds (the steady clock, which host and board share), or 0 for none.
+// A host stamps each request with the instant it sent it; the board runs a
+// command from that instant on the controller's time and replies at once,
+// saying when the command's last effect is due. The host's call returns
+// then, not before: the host does the waiting, so that the time it takes to
+// wake either side overlaps the controller's own busy time.
 #pragma once
 
 #include <cstddef>
@@ -15,10 +24,10 @@
 
 namespace wire {
 
-inline constexpr uint8_t kProtocolVersion = 1;
+inline constexpr uint8_t kProtocolVersion = 2;
 inline constexpr std::size_t kLengthSize = 4;
-inline constexpr std::size_t kRequestHeaderSize = 16;
-inline constexpr std::size_t kReplyHeaderSize = 4;
+inline constexpr std::size_t kRequestHeaderSize = 24;
+inline constexpr std::size_t kReplyHeaderSize = 16;
 // Large enough for a whole module file and its header.
 inline constexpr std::size_t kMaxPayload = 64 * 1024 + 64;
 
@@ -43,11 +52,13 @@ struct Request {
 	uint32_t b = 0;
 	uint32_t c = 0;
 	std::vector<uint8_t> data;
+	uint64_t sentAt = 0;
 };
 
 struct Reply {
 	int32_t result = 0;
 	std::vector<uint8_t> data;
+	uint64_t dueAt = 0;
 };
 
 // A request's fixed fields, and a decoded reply that views its payload:
@@ -57,10 +68,12 @@ struct RequestHeader {
 	uint32_t a = 0;
 	uint32_t b = 0;
 	uint32_t c = 0;
+	uint64_t sentAt = 0;
 };
 struct ReplyView {
 	int32_t result = 0;
 	std::span<const uint8_t> data;
+	uint64_t dueAt = 0;
 };
 
 // Whole frames, length prefix included.
@@ -83,8 +96,8 @@ std::optional<std::size_t> PayloadLength(const uint8_t (&prefix)[kLengthSize]);
 // decodes `payload` into `request` (its data's storage is reused); false on
 // a malformed payload, `request` unspecified then.
 bool DecodeRequestInto(std::span<const uint8_t> payload, Request &request);
-// appends the whole reply frame (result and data) to `out`.
-void AppendReply(std::vector<uint8_t> &out, int32_t result, std::span<const uint8_t> data);
+// appends the whole reply frame (result, due instant and data) to `out`.
+void AppendReply(std::vector<uint8_t> &out, int32_t result, std::span<const uint8_t> data, uint64_t dueAt = 0);
 
 // Cuts frames out of a byte stream that arrives in pieces.
 class FrameReader {

@@ -34,11 +34,11 @@ constexpr std::size_t kReplyPrefix = 4;
 
 std::vector<uint8_t> SnapshotRequest(uint32_t kind)
 {
-	// length 16; op 8 (snapshot), protocol 1, 0, 0; a = kind; b = c = 0
-	std::vector<uint8_t> frame = {16, 0, 0, 0, 8, 1, 0, 0};
+	// length 24; op 8 (snapshot), protocol 2, 0, 0; a = kind; b = c = 0; sent at 0
+	std::vector<uint8_t> frame = {24, 0, 0, 0, 8, 2, 0, 0};
 	for (int shift = 0; shift < 32; shift += 8)
 		frame.push_back(static_cast<uint8_t>(kind >> shift));
-	frame.resize(20, 0);
+	frame.resize(28, 0);
 	return frame;
 }
 

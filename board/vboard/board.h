@@ -20,7 +20,8 @@ public:
 
 	Board(uint32_t number, hd44780::Geometry geometry, BusClock &clock);
 
-	// Carries out a request of the holding host (not Open, Close, Snapshot).
+	// Carries out a request of the holding host (not Open, Close, Snapshot)
+	// and replies at once; a user command's reply says when it is due.
 	wire::Reply Handle(const wire::Request &request);
 	// The same into `reply`, whose data's storage is reused.
 	void Handle(const wire::Request &request, wire::Reply &reply);
@@ -29,6 +30,8 @@ public:
 
 	uint32_t Number() const { return number_; }
 	hd44780::View Display() const { return display_.Snapshot(clock_.Now()); }
+	// Until when the controller is busy with the last access made to it.
+	hd44780::Instant ControllerBusyUntil() const { return display_.BusyUntil(); }
 	// The board's time now, which also drives the cursor blink.
 	hd44780::Instant Time() const { return clock_.Now(); }
 	const ModuleRuntime *Module() const { return module_ ? &*module_ : nullptr; }
@@ -39,7 +42,7 @@ private:
 	int32_t Initialize();
 	int32_t Download(const std::vector<uint8_t> &file);
 	int32_t SetCommand(uint32_t command);
-	int32_t UserCommand(const wire::Request &request);
+	int32_t UserCommand(const wire::Request &request, uint64_t &dueAt);
 	int32_t Read(uint32_t length, std::vector<uint8_t> &data);
 	std::string Describe(const wire::Request &request, const wire::Reply &reply) const;
 

@@ -1,5 +1,7 @@
 #include "module_runtime.h"
 
+#include <algorithm>
+
 #include "brantor.h"
 #include "os/precise_wait.h"
 
@@ -22,12 +24,17 @@ ModuleRuntime::ModuleRuntime(atf::ModuleImage image, hd44780::Controller &displa
 {
 }
 
-int32_t ModuleRuntime::UserCommand(uint32_t code, uint32_t param1, uint32_t param2, std::span<const uint8_t> data)
+int32_t ModuleRuntime::UserCommand(uint32_t code, uint32_t param1, uint32_t param2, std::span<const uint8_t> data,
+                                   std::optional<hd44780::Instant> handedOver)
 {
-	bus_ = clock_.Now();
-	const int32_t result = Execute(code, param1, param2, data);
-	clock_.SleepUntil(bus_);
-	return result;
+	hd44780::Instant now = clock_.Now();
+	if (bus_ > now) {
+		clock_.SleepUntil(bus_);
+		now = clock_.Now();
+	}
+	const hd44780::Instant start = handedOver ? std::clamp(*handedOver, now - kHandOverCredit, now) : now;
+	bus_ = std::max(bus_, start);
+	return Execute(code, param1, param2, data);
 }
 
 int32_t ModuleRuntime::Execute(uint32_t code, uint32_t param1, uint32_t, std::span<const uint8_t> data)

@@ -4,10 +4,11 @@
 //
 // A command runs on the bus's own time: each access happens at the instant
 // the firmware would make it (when BF goes 0, after a declared delay), all
-// of them at once, and the command then waits, once, until its last access
-// is due on the board's clock. So the host gets its reply when the chip
-// would have taken the last byte, and the controller is left busy with it
-// exactly as the model says, without one sleep per byte.
+// of them at once, from the instant the host handed the command over. The
+// reply goes out at once and says when the last access is due; the host's
+// call returns then, when the chip would have taken the last byte, and the
+// controller is left busy with it exactly as the model says, without one
+// sleep per byte and without the board waiting at all.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,7 @@
 namespace vboard {
 
 // The board's time base for the module: the controller's instants come from
-// it, and the module waits on it for a command's last access to be due.
+// it, and the module waits on it for a host that asks too early.
 class BusClock {
 public:
 	virtual ~BusClock() = default;
@@ -45,17 +46,27 @@ inline constexpr uint32_t kMaxPutsLength = 256;
 // How long the module polls BF before it decides no display is there; the
 // longest instruction takes 1.52 ms at 270 kHz.
 inline constexpr hd44780::Duration kBusyWaitLimit = std::chrono::milliseconds(20);
+// How far back a host's hand-over instant is believed: a request that waited
+// longer than this for the board starts as if handed over this long ago.
+inline constexpr hd44780::Duration kHandOverCredit = std::chrono::milliseconds(5);
 
 class ModuleRuntime {
 public:
 	ModuleRuntime(atf::ModuleImage image, hd44780::Controller &display, BusClock &clock);
 
-	// Carries out one user command and returns when its last access is due;
-	// a BRT_* result code. Any command drops a byte fetched earlier and not
-	// read. Whoever looks at the controller during the wait (the board
-	// serves one request at a time, so no host can) sees it as of the
-	// command's end: every access made, BF as of the instant it looks.
-	int32_t UserCommand(uint32_t code, uint32_t param1, uint32_t param2, std::span<const uint8_t> data);
+	// Carries out one user command and returns at once; a BRT_* result code.
+	// The command starts when the host handed it over (`handedOver`, within
+	// kHandOverCredit of now; nothing: now) or when the previous command's
+	// last access is done, whichever is later; its own last access is due at
+	// CommandEnd(). A host that asks before its previous command's end waits
+	// for it here, so the bus time never runs more than one command ahead of
+	// the clock. Whoever looks at the controller before the end sees it as
+	// of the command's end: every access made, BF as of the instant it looks.
+	// Any command drops a byte fetched earlier and not read.
+	int32_t UserCommand(uint32_t code, uint32_t param1, uint32_t param2, std::span<const uint8_t> data,
+	                    std::optional<hd44780::Instant> handedOver = std::nullopt);
+	// When the last command's last access is due.
+	hd44780::Instant CommandEnd() const { return bus_; }
 
 	// The byte the last read command fetched, taken once.
 	std::optional<uint8_t> TakeFetched();

@@ -204,10 +204,27 @@ PeerService::Step PeerService::ServeOne(PeerId id, ServiceTime now)
 	}
 	const std::size_t frameSize = wire::kLengthSize + payload->size();
 	Dispatch(peer, request_);
+	if (peer.holder && request_.op == wire::Op::UserCommand)
+		ExpectHolder(now);
 	peer.input.Consume(frameSize);
 	peer.lastActivity = now;
 	UpdateFull(peer, now);
 	return Step::Served;
+}
+
+// A host that waits for its command to be done sends the next one as soon
+// as the controller can take it, or as soon as it has the reply when that
+// came later; the board's time says how soon that is. A command that the
+// board took late may be over already: its host is writing all the same.
+void PeerService::ExpectHolder(ServiceTime now)
+{
+	const auto busyFor = board_.ControllerBusyUntil() - board_.Time();
+	if (busyFor <= -limits_.pollAfter || busyFor > limits_.pollAhead) {
+		pollUntil_.reset();
+		return;
+	}
+	const auto ahead = std::max<hd44780::Duration>(busyFor, hd44780::Duration::zero());
+	pollUntil_ = now + std::chrono::duration_cast<ServiceClock::duration>(ahead) + limits_.pollAfter;
 }
 
 bool PeerService::Costly(const wire::Request &request)
@@ -244,13 +261,13 @@ void PeerService::Dispatch(Peer &peer, const wire::Request &request)
 		if (!peer.holder)
 			return Reply(peer, BRT_ERROR_ACCESS);
 		board_.Handle(request, reply_);
-		return Reply(peer, reply_.result, reply_.data);
+		return Reply(peer, reply_.result, reply_.data, reply_.dueAt);
 	}
 }
 
-void PeerService::Reply(Peer &peer, int32_t result, std::span<const uint8_t> data)
+void PeerService::Reply(Peer &peer, int32_t result, std::span<const uint8_t> data, uint64_t dueAt)
 {
-	wire::AppendReply(peer.output.Back(), result, data);
+	wire::AppendReply(peer.output.Back(), result, data, dueAt);
 }
 
 } // namespace vboard

@@ -16,9 +16,16 @@
 //   table makes room by closing its oldest such peer. The holder's
 //   connection is never closed by the board.
 //
+// - After a holder's command that leaves the controller busy for a short
+//   while, the transport looks for I/O without sleeping until shortly after
+//   the controller is done (PollUntil): the host's next command comes the
+//   moment the last one is over, and waking from sleep takes, on some
+//   machines, as long as a short instruction does.
+//
 // The transport admits peers, hands over the bytes they send, sends what
 // Output() holds and reports what it sent; it calls ServeTurn() after each
-// round of I/O and waits no longer than NextDeadline().
+// round of I/O and waits no longer than NextDeadline(), and not at all
+// (yielding the CPU between looks) before PollUntil().
 #pragma once
 
 #include <chrono>
@@ -54,6 +61,12 @@ struct ServiceLimits {
 	// Fresh renderings for peers that do not hold the board: at most one
 	// per interval.
 	std::chrono::milliseconds renderInterval{10};
+	// Looking for the holder's next command without sleeping: after a command
+	// that leaves the controller busy for at most `pollAhead` (or was done
+	// less than `pollAfter` ago), until `pollAfter` after it is done or after
+	// the reply, whichever is later.
+	std::chrono::microseconds pollAhead{100};
+	std::chrono::microseconds pollAfter{50};
 };
 
 // Renders snapshots for the service.
@@ -106,6 +119,9 @@ public:
 	// When ServeTurn() has something to do at the latest without new I/O
 	// (an idle limit, a deferred rendering); nothing when only I/O can.
 	std::optional<ServiceTime> NextDeadline() const;
+	// Until when the transport should not sleep: the holder's next command
+	// is due about then. Nothing when no such command is expected.
+	std::optional<ServiceTime> PollUntil() const { return pollUntil_; }
 
 	bool InUse(PeerId peer) const { return peers_[peer].inUse; }
 	bool Held() const { return held_; }
@@ -134,8 +150,10 @@ private:
 	// A snapshot that needs a fresh rendering.
 	bool Costly(const wire::Request &request);
 	void Dispatch(Peer &peer, const wire::Request &request);
-	void Reply(Peer &peer, int32_t result, std::span<const uint8_t> data = {});
+	void Reply(Peer &peer, int32_t result, std::span<const uint8_t> data = {}, uint64_t dueAt = 0);
 	void UpdateFull(Peer &peer, ServiceTime now);
+	// After a command of the holder: when its next one may be expected.
+	void ExpectHolder(ServiceTime now);
 
 	Board &board_;
 	Console &console_;
@@ -148,6 +166,7 @@ private:
 	PeerId nextFirst_ = 0;   // the non-holder served first in the next turn, in rotation
 	ServiceTime nextRender_{};
 	bool deferred_ = false;  // a costly request waits for nextRender_
+	std::optional<ServiceTime> pollUntil_;
 	// Reused for every request, so that serving one allocates nothing.
 	wire::Request request_;
 	wire::Reply reply_;

@@ -2,6 +2,7 @@
 
 #include "os/signals.h"
 #include "os/wakeup.h"
+#include "os/yield_cpu.h"
 #include "snapshot.h"
 
 namespace vboard {
@@ -36,7 +37,12 @@ void Server::Run()
 	Redraw();
 	bool more = false;
 	for (;;) {
-		const auto events = poll_.Wait(more ? 0 : TimeoutMs());
+		const bool polling = Polling();
+		const auto events = poll_.Wait(more || polling ? 0 : TimeoutMs());
+		if (polling && !more && events.empty()) {
+			board_os::YieldCpu();
+			continue;
+		}
 		const ServiceTime now = ServiceClock::now();
 		bool accept = false;
 		for (const board_os::EventPoll::Event &event : events) {
@@ -70,6 +76,12 @@ void Server::Run()
 		}
 		Redraw();
 	}
+}
+
+bool Server::Polling() const
+{
+	const auto until = service_.PollUntil();
+	return until && ServiceClock::now() < *until;
 }
 
 int Server::TimeoutMs() const

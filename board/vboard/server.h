@@ -46,6 +46,8 @@ private:
 	void SendTo(PeerId peer, ServiceTime now);
 	void Watch(PeerId peer);
 	uint64_t Tag(PeerId peer) const;
+	// Whether the loop should look for I/O without sleeping now.
+	bool Polling() const;
 	int TimeoutMs() const;
 	void Redraw();
 

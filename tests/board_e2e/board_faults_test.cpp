@@ -176,7 +176,7 @@ void AnswerEmptySuccesses(int listener)
 {
 	const int fd = ::accept(listener, nullptr, nullptr);
 	uint8_t request[wire::kLengthSize + wire::kRequestHeaderSize];
-	const uint8_t success[] = {4, 0, 0, 0, 0, 0, 0, 0};
+	const uint8_t success[wire::kLengthSize + wire::kReplyHeaderSize] = {16};
 	while (fd >= 0 && ::recv(fd, request, sizeof request, MSG_WAITALL) == static_cast<ssize_t>(sizeof request))
 		if (::send(fd, success, sizeof success, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof success))
 			break;

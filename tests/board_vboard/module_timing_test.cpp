@@ -1,7 +1,7 @@
 // The module's commands on the board's own time, with a simulated clock:
-// what each command does to the controller, when its reply is due, what a
-// look at the board shows while the reply waits and what a status read
-// right after the command returns.
+// what each command does to the controller, when its reply says it is due,
+// what a look at the board shows before then, what a status read right
+// after the command returns, and how a host's hand-over instant counts.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,6 +29,7 @@ public:
 	}
 
 	void Advance(hd44780::Duration by) { now_ += by; }
+	void AdvanceTo(hd44780::Instant when) { now_ = std::max(now_, when); }
 	int Waits() const { return waits_; }
 	// Called at the start of each wait, with the clock still at its instant.
 	void OnWait(std::function<void(hd44780::Instant)> hook) { onWait_ = std::move(hook); }
@@ -74,11 +75,22 @@ protected:
 		clock_.Advance(10ms);
 	}
 
-	int32_t Run(const Command &command)
+	// The board's reply to the command, handed over at `sentAt` (now when 0).
+	wire::Reply Send(const Command &command, uint64_t sentAt = 0)
 	{
 		const std::vector<uint8_t> data(command.data.begin(), command.data.end());
-		return board_.Handle({wire::Op::UserCommand, static_cast<uint32_t>(command.code), command.param, 0, data}).result;
+		return board_.Handle({wire::Op::UserCommand, static_cast<uint32_t>(command.code), command.param, 0, data,
+		                      sentAt ? sentAt : Ns(clock_.Now())});
 	}
+	// The command as the stand-in makes it: stamped now, and done once the
+	// instant its reply names has come.
+	int32_t Run(const Command &command)
+	{
+		const wire::Reply reply = Send(command);
+		clock_.AdvanceTo(hd44780::Instant(reply.dueAt));
+		return reply.result;
+	}
+	static uint64_t Ns(hd44780::Instant instant) { return static_cast<uint64_t>(instant.count()); }
 
 	// User command 2 and the read of its byte, as ATF_LCDReadReg makes them.
 	uint8_t ReadStatus()
@@ -131,7 +143,7 @@ const TimingCase kTimingCases[] = {
 
 class ModuleTimingCase : public ModuleTiming, public ::testing::WithParamInterface<TimingCase> {};
 
-TEST_P(ModuleTimingCase, ReplyWhenTheLastAccessIsDueAfterOneWaitEach)
+TEST_P(ModuleTimingCase, ReplySaysWhenTheLastAccessIsDueAndTheBoardNeverWaits)
 {
 	const TimingCase &c = GetParam();
 	const hd44780::Instant start = clock_.Now();
@@ -139,7 +151,7 @@ TEST_P(ModuleTimingCase, ReplyWhenTheLastAccessIsDueAfterOneWaitEach)
 	for (const Command &command : c.commands)
 		ASSERT_EQ(Run(command), BRT_SUCCESS);
 	EXPECT_EQ(clock_.Now() - start, c.replyAfter);
-	EXPECT_EQ(clock_.Waits() - waitsBefore, static_cast<int>(c.commands.size()));
+	EXPECT_EQ(clock_.Waits() - waitsBefore, 0);
 	EXPECT_EQ(Row(0), c.row0);
 	EXPECT_EQ(Row(1), c.row1);
 
@@ -163,19 +175,58 @@ TEST_F(ModuleTiming, LookDuringALongCommandShowsItsEnd)
 {
 	ASSERT_EQ(Run(Instruction(0x02)), BRT_SUCCESS);
 	const hd44780::Instant start = clock_.Now();
-	std::vector<hd44780::View> seen;
-	std::vector<hd44780::Instant> waitedUntil;
-	clock_.OnWait([&](hd44780::Instant until) {
-		seen.push_back(board_.Display());
-		waitedUntil.push_back(until);
-	});
-	ASSERT_EQ(Run(Puts(k20)), BRT_SUCCESS);
-	ASSERT_EQ(seen.size(), 1u);
-	EXPECT_EQ(waitedUntil[0] - start, 1520us + 19 * 41us);
-	// Every character is in DDRAM already and the controller is busy.
-	EXPECT_EQ(std::string(seen[0].ddram.begin(), seen[0].ddram.begin() + 20), k20);
-	EXPECT_EQ(seen[0].addressCounter, 20);
-	EXPECT_TRUE(seen[0].busy);
+	const wire::Reply reply = Send(Puts(k20));
+	ASSERT_EQ(reply.result, BRT_SUCCESS);
+	EXPECT_EQ(hd44780::Instant(reply.dueAt) - start, 1520us + 19 * 41us);
+	// Halfway through, every character is in DDRAM already and the
+	// controller is busy.
+	clock_.Advance(800us);
+	const hd44780::View seen = board_.Display();
+	EXPECT_EQ(std::string(seen.ddram.begin(), seen.ddram.begin() + 20), k20);
+	EXPECT_EQ(seen.addressCounter, 20);
+	EXPECT_TRUE(seen.busy);
+}
+
+TEST_F(ModuleTiming, CommandRunsFromTheInstantTheHostHandedItOver)
+{
+	ASSERT_EQ(Run(Instruction(0x02)), BRT_SUCCESS);
+	clock_.Advance(5ms);
+	const hd44780::Instant now = clock_.Now();
+	// The longest Puts: its last character is due 255 characters after its start.
+	const Command longest = Puts(std::string(vboard::kMaxPutsLength, 'x'));
+	const hd44780::Duration length = 255 * 41us;
+	const struct {
+		const char *name;
+		hd44780::Instant sentAt;
+		hd44780::Instant due;
+	} cases[] = {
+	    {"30 us before the board took it", now - 30us, now - 30us + length},
+	    {"in the future: now", now + 1s, now + length},
+	    {"long ago: as long ago as believed", now - 1s, now - vboard::kHandOverCredit + length},
+	};
+	for (const auto &c : cases) {
+		clock_.Advance(2 * vboard::kHandOverCredit); // idle for longer than is believed
+		const hd44780::Duration shift = clock_.Now() - now;
+		const wire::Reply reply = Send(longest, Ns(c.sentAt + shift));
+		EXPECT_EQ(reply.result, BRT_SUCCESS) << c.name;
+		EXPECT_EQ(hd44780::Instant(reply.dueAt), c.due + shift) << c.name;
+		clock_.AdvanceTo(hd44780::Instant(reply.dueAt));
+	}
+	// A command over by the time it was taken is due at once.
+	clock_.Advance(1ms);
+	EXPECT_EQ(Send(Data('y'), Ns(clock_.Now() - 100us)).dueAt, 0u);
+}
+
+TEST_F(ModuleTiming, HostThatAsksBeforeItsCommandIsDoneWaitsOnTheBoard)
+{
+	ASSERT_EQ(Run(Instruction(0x02)), BRT_SUCCESS);
+	const hd44780::Instant start = clock_.Now();
+	const wire::Reply first = Send(Puts("AB"));
+	const wire::Reply second = Send(Puts("CD"));
+	EXPECT_EQ(clock_.Waits(), 1);
+	EXPECT_EQ(hd44780::Instant(first.dueAt) - start, 1520us + 41us);
+	EXPECT_EQ(hd44780::Instant(second.dueAt) - start, 1520us + 3 * 41us);
+	EXPECT_EQ(Row(0), "ABCD" + kBlank.substr(4));
 }
 
 TEST_F(ModuleTiming, PortWithoutDisplayAnswersAfterThePollLimit)

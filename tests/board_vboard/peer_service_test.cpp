@@ -20,6 +20,7 @@ class SimulatedClock final : public vboard::BusClock {
 public:
 	hd44780::Instant Now() override { return now_; }
 	void SleepUntil(hd44780::Instant when) override { now_ = std::max(now_, when); }
+	void Advance(hd44780::Duration by) { now_ += by; }
 
 private:
 	hd44780::Instant now_{};
@@ -46,6 +47,16 @@ public:
 
 const wire::Request kOpen{wire::Op::Open, 0, 0, 0, {}};
 const wire::Request kClose{wire::Op::Close, 0, 0, 0, {}};
+// A request frame of the current version with no data, whose payload
+// starts with `start` (op, version, ...) and is zero after it.
+std::vector<uint8_t> Frame(std::vector<uint8_t> start)
+{
+	std::vector<uint8_t> frame(wire::kLengthSize + wire::kRequestHeaderSize, 0);
+	frame[0] = static_cast<uint8_t>(wire::kRequestHeaderSize);
+	std::copy(start.begin(), start.end(), frame.begin() + wire::kLengthSize);
+	return frame;
+}
+
 const wire::Request kLines{wire::Op::Snapshot, static_cast<uint32_t>(wire::SnapshotKind::Lines), 0, 0, {}};
 const wire::Request kJson{wire::Op::Snapshot, static_cast<uint32_t>(wire::SnapshotKind::Json), 0, 0, {}};
 const wire::Request kStopModule{wire::Op::SetCommand, 0, 0, 0, {}};
@@ -242,9 +253,10 @@ TEST_F(PeerServiceTest, BrokenFramesHangUpOnlyTheirPeer)
 		std::vector<uint8_t> bytes;
 	} cases[] = {
 	    {"oversized frame", {0xFF, 0xFF, 0xFF, 0x7F}},
-	    {"wrong version", {16, 0, 0, 0, 8, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-	    {"unknown op", {16, 0, 0, 0, 99, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-	    {"short payload", {3, 0, 0, 0, 8, 1, 0}},
+	    {"wrong version", Frame({8, 9})},
+	    {"unknown op", Frame({99, 2})},
+	    {"old version's header", {16, 0, 0, 0, 8, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+	    {"short payload", {3, 0, 0, 0, 8, 2, 0}},
 	};
 	const PeerId h = Holder();
 	for (const auto &c : cases) {
@@ -275,6 +287,46 @@ TEST_F(PeerServiceTest, CloseReleasesTheBoardAndHangsUpOnceTheReplyIsSent)
 	service_.ServeTurn(now_);
 	EXPECT_EQ(Drain(other), std::vector<int32_t>{BRT_SUCCESS});
 	EXPECT_TRUE(service_.Held());
+}
+
+TEST_F(PeerServiceTest, AfterAShortCommandOfTheHolderTheTransportDoesNotSleepUntilShortlyAfterItsEnd)
+{
+	const PeerId h = Holder();
+	const atf::ModuleImage module{"Test", 0, {{atf::InitStepKind::Command, 0x38}, {atf::InitStepKind::Command, 0x0C}}};
+	Send(h, {wire::Op::Download, 0, 0, 0, atf::Encode(module)});
+	Send(h, {wire::Op::UserCommand, 6, 0, 0, {}});
+	service_.ServeTurn(now_);
+	service_.ServeTurn(now_);
+	EXPECT_EQ(Drain(h), (std::vector<int32_t>{BRT_SUCCESS, BRT_SUCCESS}));
+	clock_.Advance(100ms); // past the power-on reset and the initialisation
+	const PeerId viewer = service_.Admit(now_);
+	const vboard::ServiceLimits limits = Limits();
+	const struct {
+		const char *name;
+		PeerId peer;
+		wire::Request request;
+		std::optional<vboard::ServiceTime> pollUntil;
+		// How long before the board took it the host sent it.
+		hd44780::Duration takenLate{};
+	} cases[] = {
+	    {"write-data: 41 us busy", h, {wire::Op::UserCommand, 5, 'A', 0, {}}, now_ + 41us + limits.pollAfter},
+	    {"a look of another peer changes nothing", viewer, kLines, now_ + 41us + limits.pollAfter},
+	    {"set-port: the controller is not touched", h, {wire::Op::UserCommand, 1, 0, 0, {}}, std::nullopt},
+	    {"write-data taken 45 us late: done already", h, {wire::Op::UserCommand, 5, 'B', 0, {}}, now_ + limits.pollAfter, 45us},
+	    {"write-data done long before", h, {wire::Op::UserCommand, 5, 'C', 0, {}}, std::nullopt, 2 * limits.pollAfter + 41us},
+	    {"home: busy for longer than is worth polling", h, {wire::Op::UserCommand, 4, 0x02, 0, {}}, std::nullopt},
+	    {"read-status: the controller is free after it", h, {wire::Op::UserCommand, 2, 0, 0, {}}, std::nullopt},
+	};
+	for (const auto &c : cases) {
+		clock_.Advance(2ms);
+		wire::Request request = c.request;
+		if (c.takenLate > hd44780::Duration::zero())
+			request.sentAt = static_cast<uint64_t>((clock_.Now() - c.takenLate).count());
+		Send(c.peer, request);
+		service_.ServeTurn(now_);
+		EXPECT_EQ(Drain(c.peer), std::vector<int32_t>{BRT_SUCCESS}) << c.name;
+		EXPECT_EQ(service_.PollUntil(), c.pollUntil) << c.name;
+	}
 }
 
 TEST_F(PeerServiceTest, TheHoldersCommandsAllocateNothingOnceTheBuffersHaveGrown)

@@ -190,7 +190,7 @@ scenario_bad_module() {
 }
 
 # hex_request OP A: a well-formed request frame (no data).
-hex_request() { printf '10000000%02x010000%08x0000000000000000' "$1" "$2"; }
+hex_request() { printf '18000000%02x020000%08x00000000000000000000000000000000' "$1" "$2"; }
 # The request a viewer sends: a snapshot of the lines (op 8, kind 0).
 SNAPSHOT=$(hex_request 8 0)
 

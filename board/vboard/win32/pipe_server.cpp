@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "os/win32/termination.h"
+#include "os/yield_cpu.h"
 #include "snapshot.h"
 
 namespace vboard {
@@ -109,10 +110,15 @@ bool PipeServer::Run()
 			if (link->write.pending)
 				events.push_back(link->write.event.Get());
 		}
-		const DWORD woken =
-		    ::WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(), FALSE, more ? 0 : TimeoutMs());
+		const bool polling = Polling();
+		const DWORD woken = ::WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(), FALSE,
+		                                             more || polling ? 0 : TimeoutMs());
 		if (woken == WAIT_OBJECT_0 || woken == WAIT_OBJECT_0 + 1)
 			return true;
+		if (polling && !more && woken == WAIT_TIMEOUT) {
+			board_os::YieldCpu();
+			continue;
+		}
 		const ServiceTime now = ServiceClock::now();
 		if (woken == WAIT_OBJECT_0 + 2)
 			Accept(now);
@@ -127,6 +133,12 @@ bool PipeServer::Run()
 			more = Pump(peer, now) || more;
 		Redraw();
 	}
+}
+
+bool PipeServer::Polling() const
+{
+	const auto until = service_.PollUntil();
+	return until && ServiceClock::now() < *until;
 }
 
 unsigned long PipeServer::TimeoutMs() const

@@ -216,7 +216,7 @@ TEST_F(PipeBoardTest, PeerThatNeverReadsDoesNotHoldUpTheHolder)
 	board_os::PipeEnd greedy = board_os::ConnectLocal(board_->PipeName());
 	ASSERT_TRUE(greedy.Valid());
 	// Two thousand JSON snapshot requests in one go, replies never read.
-	const uint8_t request[20] = {16, 0, 0, 0, 8, 1, 0, 0, 1};
+	const uint8_t request[28] = {24, 0, 0, 0, 8, 2, 0, 0, 1};
 	std::vector<uint8_t> burst;
 	for (int i = 0; i < 2000; ++i)
 		burst.insert(burst.end(), request, request + sizeof request);

@@ -1,0 +1,12 @@
+#include "os/yield_cpu.h"
+
+#include <windows.h>
+
+namespace board_os {
+
+void YieldCpu()
+{
+	::SwitchToThread();
+}
+
+} // namespace board_os
