@@ -1,15 +1,19 @@
 // board_bench: what the board costs a host, side by side in one run.
 //
 // Round trips, against a bare socket ping-pong of the same frame sizes (a
-// 20-byte request, an 8-byte reply) between two processes:
+// 28-byte request, a 20-byte reply) between two processes:
 //   PingPong/poll        the host waits for the reply with poll, then receives
 //   PingPong/wait        the host's receive itself waits (as libBrantor does)
 //   UserCommand/set-port BRT_ATFUserCommand through libBrantor to a real
 //                        vboard; the module only notes the port
 //   UserCommand/read-status  the module polls BF and reads the controller
-// unpinned; set-port and the waiting ping-pong also with 4 and 16 boards
-// or pairs busy at once (one host thread each), with the host and its peer
-// pinned to one CPU, and with every CPU kept busy by spinning threads.
+// Unpinned, they run in turns with their baseline, one round trip each
+// (Paired/...: set-port with 1, 4 and 16 boards busy at once, one host
+// thread each; read-status; the waiting receive against poll + receive):
+// how long a round trip takes here depends on how long the far end has
+// slept, and that changes from one moment to the next. Set-port and the
+// ping-pong also run with the host and its peer pinned to one CPU, and
+// with every CPU kept busy by spinning threads.
 //
 // Paths bounded by the controller, against its own time (1.52 ms for home,
 // 37 us per instruction, 41 us per character):
@@ -224,52 +228,110 @@ void Echo(int fd, const std::vector<Pace> &paces)
 	}
 }
 
-void PingPong(benchmark::State &state, bool poll, Placement placement, const std::vector<Pace> &paces = {})
-{
-	int fds[2];
-	if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
-		state.SkipWithError("socketpair failed");
-		return;
-	}
-	const timeval limit{1, 0};
-	::setsockopt(fds[0], SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-	const pid_t child = ::fork();
-	if (child == 0) {
-		// Other threads' pairs came along too; holding their ends would keep
-		// their echoes from seeing the end of the stream.
-		const int keep = fds[1];
-		for (int fd = 3; fd < 1024; ++fd)
-			if (fd != keep)
-				::close(fd);
-		Echo(keep, paces);
-		::_exit(0);
-	}
-	::close(fds[1]);
+// The bare ping-pong's two ends: this process, and an echo forked off.
+class BarePair {
+public:
+	explicit BarePair(const std::vector<Pace> &paces = {})
 	{
-		const PlacementScope scope(placement, child);
-		if (scope.Failed(placement))
-			state.SkipWithError("cannot pin");
-		const PeerUse use(state, child);
+		int fds[2];
+		if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+			return;
+		const timeval limit{1, 0};
+		::setsockopt(fds[0], SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+		echo_ = ::fork();
+		if (echo_ == 0) {
+			// Other threads' pairs came along too; holding their ends would
+			// keep their echoes from seeing the end of the stream.
+			const int keep = fds[1];
+			for (int fd = 3; fd < 1024; ++fd)
+				if (fd != keep)
+					::close(fd);
+			Echo(keep, paces);
+			::_exit(0);
+		}
+		::close(fds[1]);
+		if (echo_ > 0)
+			fd_ = fds[0];
+		else
+			::close(fds[0]);
+	}
+	~BarePair()
+	{
+		if (fd_ >= 0)
+			::close(fd_);
+		if (echo_ > 0)
+			::waitpid(echo_, nullptr, 0);
+	}
+	BarePair(const BarePair &) = delete;
+	BarePair &operator=(const BarePair &) = delete;
+
+	bool Valid() const { return fd_ >= 0; }
+	pid_t EchoPid() const { return echo_; }
+	// One request and its reply, the reply awaited by a waiting receive or
+	// by poll and then a receive.
+	bool RoundTrip(bool poll)
+	{
 		char request[kRequestFrame] = {24, 0, 0, 0, 6, 2};
 		char reply[kReplyFrame];
-		// One iteration makes as many round trips as the path it paces.
-		const std::size_t roundTrips = std::max<std::size_t>(paces.size(), 1);
-		const auto roundTrip = [&] {
-			return ::send(fds[0], request, sizeof request, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof request) &&
-			       (poll ? ReceiveAfterPoll : ReceiveWaiting)(fds[0], reply, sizeof reply);
-		};
-		for (auto _ : state) {
-			bool ok = true;
-			for (std::size_t i = 0; i < roundTrips && ok; ++i)
-				ok = roundTrip();
-			if (!ok) {
-				state.SkipWithError("ping-pong broke");
-				break;
-			}
+		return ::send(fd_, request, sizeof request, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof request) &&
+		       (poll ? ReceiveAfterPoll : ReceiveWaiting)(fd_, reply, sizeof reply);
+	}
+
+private:
+	int fd_ = -1;
+	pid_t echo_ = -1;
+};
+
+void PingPong(benchmark::State &state, bool poll, Placement placement, const std::vector<Pace> &paces = {})
+{
+	BarePair pair(paces);
+	if (!pair.Valid()) {
+		state.SkipWithError("no echo");
+		return;
+	}
+	const PlacementScope scope(placement, pair.EchoPid());
+	if (scope.Failed(placement))
+		state.SkipWithError("cannot pin");
+	const PeerUse use(state, pair.EchoPid());
+	// One iteration makes as many round trips as the path it paces.
+	const std::size_t roundTrips = std::max<std::size_t>(paces.size(), 1);
+	for (auto _ : state) {
+		bool ok = true;
+		for (std::size_t i = 0; i < roundTrips && ok; ++i)
+			ok = pair.RoundTrip(poll);
+		if (!ok) {
+			state.SkipWithError("ping-pong broke");
+			break;
 		}
 	}
-	::close(fds[0]);
-	::waitpid(child, nullptr, 0);
+}
+
+// Two kinds of round trip in turns, one of each per iteration, each timed
+// by itself, so that both see the machine in the same state: its wake-ups
+// can double a round trip's time from one moment to the next. Each side's
+// time per round trip goes to the counters ours_us and baseline_us.
+template <typename Ours, typename Baseline>
+void Paired(benchmark::State &state, Ours ours, Baseline baseline)
+{
+	using Clock = std::chrono::steady_clock;
+	Clock::duration oursTime{}, baselineTime{};
+	for (auto _ : state) {
+		const auto start = Clock::now();
+		const bool oursOk = ours();
+		const auto middle = Clock::now();
+		const bool baselineOk = baseline();
+		baselineTime += Clock::now() - middle;
+		oursTime += middle - start;
+		if (!oursOk || !baselineOk) {
+			state.SkipWithError("round trip failed");
+			return;
+		}
+	}
+	const auto perIteration = [](Clock::duration total) {
+		return benchmark::Counter(std::chrono::duration<double, std::micro>(total).count(), benchmark::Counter::kAvgIterations);
+	};
+	state.counters["ours_us"] = perIteration(oursTime);
+	state.counters["baseline_us"] = perIteration(baselineTime);
 }
 
 // vboards 0..15 for the whole run, each with the module attached and the
@@ -344,6 +406,30 @@ void UserCommand(benchmark::State &state, uint32_t code, Placement placement)
 			break;
 		}
 	}
+}
+
+// The user command `code` against the bare ping-pong, in turns.
+void UserCommandPaired(benchmark::State &state, uint32_t code)
+{
+	const BRT_HANDLE h = ThreadBoard(state);
+	BarePair pair;
+	if (h == 0 || !pair.Valid()) {
+		state.SkipWithError("no board or no echo");
+		return;
+	}
+	Paired(state, [h, code] { return BRT_ATFUserCommand(h, code, 0, 0, nullptr, 0) == BRT_SUCCESS; },
+	       [&pair] { return pair.RoundTrip(false); });
+}
+
+// The waiting receive against poll and then a receive, in turns.
+void ReceivePaired(benchmark::State &state)
+{
+	BarePair waiting, polling;
+	if (!waiting.Valid() || !polling.Valid()) {
+		state.SkipWithError("no echo");
+		return;
+	}
+	Paired(state, [&waiting] { return waiting.RoundTrip(false); }, [&polling] { return polling.RoundTrip(true); });
 }
 
 void Tick(benchmark::State &state)
@@ -423,6 +509,11 @@ std::string UserCommandName(uint32_t code, Placement placement, int boards = 1)
 	return std::string("UserCommand/") + (code == 1 ? "set-port/" : "read-status/") + PlacementName(placement) + "/" +
 	       std::to_string(boards);
 }
+// The paired round trips: user command `code` with `boards` busy at once.
+std::string PairedName(uint32_t code, int boards = 1)
+{
+	return std::string("Paired/") + (code == 1 ? "set-port/" : "read-status/") + std::to_string(boards);
+}
 std::string PutsName(std::size_t length) { return "SetAddressPuts/" + std::to_string(length); }
 const std::size_t kPutsLengths[] = {1, 20, 256};
 
@@ -441,13 +532,11 @@ std::vector<std::pair<std::string, std::vector<Pace>>> ControllerPaths()
 
 void RegisterAll()
 {
-	for (const int boards : kBoardCounts) {
-		Register(PingPongName(false, Placement::Unpinned, boards), [](benchmark::State &s) { PingPong(s, false, Placement::Unpinned); })->Threads(boards);
-		Register(UserCommandName(1, Placement::Unpinned, boards), [](benchmark::State &s) { UserCommand(s, 1, Placement::Unpinned); })->Threads(boards);
-	}
-	for (const Placement placement : {Placement::Unpinned, Placement::OneCpu})
-		Register(PingPongName(true, placement), [placement](benchmark::State &s) { PingPong(s, true, placement); });
-	Register(UserCommandName(2, Placement::Unpinned), [](benchmark::State &s) { UserCommand(s, 2, Placement::Unpinned); });
+	for (const int boards : kBoardCounts)
+		Register(PairedName(1, boards), [](benchmark::State &s) { UserCommandPaired(s, 1); })->Threads(boards);
+	Register(PairedName(2), [](benchmark::State &s) { UserCommandPaired(s, 2); });
+	Register("Paired/receive", ReceivePaired);
+	Register(PingPongName(true, Placement::OneCpu), [](benchmark::State &s) { PingPong(s, true, Placement::OneCpu); });
 	for (const Placement placement : {Placement::OneCpu, Placement::AllCpusBusy}) {
 		Register(PingPongName(false, placement), [placement](benchmark::State &s) { PingPong(s, false, placement); });
 		Register(UserCommandName(1, placement), [placement](benchmark::State &s) { UserCommand(s, 1, placement); });
@@ -511,18 +600,16 @@ double Floor(double first, std::size_t length)
 bool PrintResults(const RatioReporter &times)
 {
 	std::vector<Row> rows;
-	const double rt = times.Time(PingPongName(false, Placement::Unpinned));
-	for (const Placement placement : {Placement::Unpinned, Placement::OneCpu})
-		rows.push_back({std::string("ping-pong: waiting receive / poll + receive, ") + PlacementName(placement),
-		                times.Time(PingPongName(false, placement)), times.Time(PingPongName(true, placement)), 1.0});
-	// With several threads the benchmark library divides the time by all
-	// threads' iterations together; each thread's round trip is that times
-	// the number of threads.
+	const auto paired = [&times](const std::string &label, const std::string &name, double target) {
+		return Row{label, times.Counter(name, "ours_us"), times.Counter(name, "baseline_us"), target};
+	};
+	rows.push_back(paired("ping-pong: waiting receive / poll + receive, unpinned, in turns", "Paired/receive", 1.0));
+	rows.push_back({"ping-pong: waiting receive / poll + receive, one-cpu", times.Time(PingPongName(false, Placement::OneCpu)),
+	                times.Time(PingPongName(true, Placement::OneCpu)), 1.0});
 	for (const int boards : kBoardCounts)
-		rows.push_back({"user command (set-port) / ping-pong, " + std::to_string(boards) + " busy at once",
-		                boards * times.Time(UserCommandName(1, Placement::Unpinned, boards)),
-		                boards * times.Time(PingPongName(false, Placement::Unpinned, boards)), 1.2});
-	rows.push_back({"user command (read-status) / ping-pong", times.Time(UserCommandName(2, Placement::Unpinned)), rt, 1.2});
+		rows.push_back(paired("user command (set-port) / ping-pong, in turns, " + std::to_string(boards) + " busy at once",
+		                      PairedName(1, boards), 1.2));
+	rows.push_back(paired("user command (read-status) / ping-pong, in turns", PairedName(2), 1.2));
 	for (const Placement placement : {Placement::OneCpu, Placement::AllCpusBusy})
 		rows.push_back({std::string("user command (set-port) / ping-pong, ") + PlacementName(placement),
 		                times.Time(UserCommandName(1, placement)), times.Time(PingPongName(false, placement)), 0});
