@@ -64,28 +64,32 @@ int32_t BoardLink::Transact(const wire::RequestHeader &request, std::span<const 
 		return Fail(CodeFor(status));
 
 	std::span<const uint8_t> payload;
-	if (const int32_t received = ReceiveReply(deadline, payload); received != BRT_SUCCESS)
+	const bool boardAwake = sentAt < boardAwakeUntil_;
+	if (const int32_t received = ReceiveReply(deadline, boardAwake ? sentAt + kAwakeReplyWithin : sentAt, payload);
+	    received != BRT_SUCCESS)
 		return Fail(received);
 	const auto decoded = wire::DecodeReplyView(payload);
 	if (!decoded)
 		return Fail(BRT_ERROR_IO);
 	reply = *decoded;
-	return AwaitDue(reply.dueAt, deadline);
+	return AwaitDue(reply, deadline);
 }
 
 // The board replies as soon as it has run a command and says when the
 // command's last effect is due; the call returns then, as it would once a
 // real board had answered. Waiting here rather than on the board lets the
 // time either side takes to wake up pass within the controller's own.
-int32_t BoardLink::AwaitDue(uint64_t dueAt, board_os::Deadline deadline)
+int32_t BoardLink::AwaitDue(const wire::ReplyView &reply, board_os::Deadline deadline)
 {
-	if (dueAt == 0)
-		return BRT_SUCCESS;
-	const board_os::Deadline due{std::chrono::nanoseconds(static_cast<int64_t>(std::min<uint64_t>(dueAt, INT64_MAX)))};
+	const auto now = std::chrono::steady_clock::now();
+	const board_os::Deadline due =
+	    reply.dueAt == 0 ? now
+	                     : board_os::Deadline(std::chrono::nanoseconds(static_cast<int64_t>(std::min<uint64_t>(reply.dueAt, INT64_MAX))));
 	if (due > deadline) {
 		board_os::WaitUntil(deadline);
 		return Fail(BRT_ERROR_TIMEOUT);
 	}
+	boardAwakeUntil_ = std::max(due, now) + std::chrono::microseconds(reply.awakeUs);
 	board_os::WaitUntil(due);
 	return BRT_SUCCESS;
 }
@@ -93,7 +97,7 @@ int32_t BoardLink::AwaitDue(uint64_t dueAt, board_os::Deadline deadline)
 // Replies come one per request, so whatever arrives belongs to this one.
 // A small reply comes in a single receive, which waits for it in the same
 // system call; the pieces of a larger one are awaited until the deadline.
-int32_t BoardLink::ReceiveReply(board_os::Deadline deadline, std::span<const uint8_t> &payload)
+int32_t BoardLink::ReceiveReply(board_os::Deadline deadline, board_os::Deadline lookUntil, std::span<const uint8_t> &payload)
 {
 	std::size_t filled = 0;
 	std::size_t frameSize = 0; // known once the length prefix is in
@@ -101,9 +105,8 @@ int32_t BoardLink::ReceiveReply(board_os::Deadline deadline, std::span<const uin
 		std::size_t received = 0;
 		uint8_t *free = received_.data() + filled;
 		const std::size_t room = received_.size() - filled;
-		const auto status = filled == 0 && waitingReceives_
-		                        ? board_os::ReceiveWaiting(fd_, free, room, deadline, received)
-		                        : board_os::ReceiveAvailable(fd_, free, room, deadline, received);
+		const auto status = filled == 0 ? ReceiveFirst(free, room, deadline, lookUntil, received)
+		                                : board_os::ReceiveAvailable(fd_, free, room, deadline, received);
 		if (status != board_os::IoStatus::Ok)
 			return CodeFor(status);
 		filled += received;
@@ -121,6 +124,20 @@ int32_t BoardLink::ReceiveReply(board_os::Deadline deadline, std::span<const uin
 	} while (frameSize == 0 || filled < frameSize);
 	payload = std::span<const uint8_t>(received_).subspan(wire::kLengthSize, frameSize - wire::kLengthSize);
 	return BRT_SUCCESS;
+}
+
+// The first piece of a reply: looked for without sleeping while the board
+// is awake, then awaited.
+board_os::IoStatus BoardLink::ReceiveFirst(uint8_t *free, std::size_t room, board_os::Deadline deadline,
+                                           board_os::Deadline lookUntil, std::size_t &received)
+{
+	if (std::chrono::steady_clock::now() < lookUntil) {
+		const auto status = board_os::ReceiveWithoutSleeping(fd_, free, room, lookUntil, received);
+		if (status != board_os::IoStatus::Timeout)
+			return status;
+	}
+	return waitingReceives_ ? board_os::ReceiveWaiting(fd_, free, room, deadline, received)
+	                        : board_os::ReceiveAvailable(fd_, free, room, deadline, received);
 }
 
 int32_t BoardLink::Fail(int32_t code)

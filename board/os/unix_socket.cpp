@@ -1,5 +1,7 @@
 #include "unix_socket.h"
 
+#include "yield_cpu.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -255,6 +257,24 @@ IoStatus ReceiveAvailable(const Fd &fd, void *data, std::size_t size, Deadline d
 			return IoStatus::Closed;
 		if (n == -2)
 			return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
+	}
+}
+
+IoStatus ReceiveWithoutSleeping(const Fd &fd, void *data, std::size_t size, Deadline until, std::size_t &received)
+{
+	for (;;) {
+		const long n = ReceiveSome(fd, data, size);
+		if (n > 0) {
+			received = static_cast<std::size_t>(n);
+			return IoStatus::Ok;
+		}
+		if (n == 0)
+			return IoStatus::Closed;
+		if (n == -2)
+			return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
+		if (std::chrono::steady_clock::now() >= until)
+			return IoStatus::Timeout;
+		YieldCpu();
 	}
 }
 

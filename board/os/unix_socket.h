@@ -78,6 +78,11 @@ bool UseWaitingReceives(const Fd &fd, std::chrono::milliseconds limit);
 // goes on as ReceiveAvailable does, until `deadline`.
 IoStatus ReceiveWaiting(const Fd &fd, void *data, std::size_t size, Deadline deadline, std::size_t &received);
 
+// ReceiveAvailable without sleeping: looks again and again, giving up the
+// CPU between looks, until `until`; Timeout when nothing came by then. For
+// a reply expected within microseconds, which waking from sleep would delay.
+IoStatus ReceiveWithoutSleeping(const Fd &fd, void *data, std::size_t size, Deadline until, std::size_t &received);
+
 // One non-blocking receive: bytes read, 0 at end of stream, -1 when nothing
 // is there yet, -2 on an error.
 long ReceiveSome(const Fd &fd, void *data, std::size_t size);

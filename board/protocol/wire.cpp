@@ -82,7 +82,7 @@ std::vector<uint8_t> EncodeReply(const Reply &reply)
 {
 	std::vector<uint8_t> payload;
 	PutU32(payload, static_cast<uint32_t>(reply.result));
-	PutU32(payload, 0);
+	PutU32(payload, reply.awakeUs);
 	PutU64(payload, reply.dueAt);
 	payload.insert(payload.end(), reply.data.begin(), reply.data.end());
 	return Frame(std::move(payload));
@@ -111,11 +111,12 @@ bool DecodeRequestInto(std::span<const uint8_t> payload, Request &request)
 	return true;
 }
 
-void AppendReply(std::vector<uint8_t> &out, int32_t result, std::span<const uint8_t> data, uint64_t dueAt)
+void AppendReply(std::vector<uint8_t> &out, int32_t result, std::span<const uint8_t> data, uint64_t dueAt,
+                 uint32_t awakeUs)
 {
 	PutU32(out, static_cast<uint32_t>(kReplyHeaderSize + data.size()));
 	PutU32(out, static_cast<uint32_t>(result));
-	PutU32(out, 0);
+	PutU32(out, awakeUs);
 	PutU64(out, dueAt);
 	out.insert(out.end(), data.begin(), data.end());
 }
@@ -125,16 +126,15 @@ std::optional<Reply> DecodeReply(std::span<const uint8_t> payload)
 	const auto view = DecodeReplyView(payload);
 	if (!view)
 		return std::nullopt;
-	return Reply{view->result, {view->data.begin(), view->data.end()}, view->dueAt};
+	return Reply{view->result, {view->data.begin(), view->data.end()}, view->dueAt, view->awakeUs};
 }
 
 std::optional<ReplyView> DecodeReplyView(std::span<const uint8_t> payload)
 {
 	if (payload.size() < kReplyHeaderSize || payload.size() > kMaxPayload)
 		return std::nullopt;
-	if (GetU32(payload.data() + 4) != 0)
-		return std::nullopt;
-	return ReplyView{static_cast<int32_t>(GetU32(payload.data())), payload.subspan(kReplyHeaderSize), GetU64(payload.data() + 8)};
+	return ReplyView{static_cast<int32_t>(GetU32(payload.data())), payload.subspan(kReplyHeaderSize),
+	                 GetU64(payload.data() + 8), GetU32(payload.data() + 4)};
 }
 
 std::optional<std::size_t> PayloadLength(const uint8_t (&prefix)[kLengthSize])

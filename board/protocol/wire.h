@@ -4,7 +4,7 @@
 // Every frame is a u32 little-endian payload length followed by the payload.
 //   request payload: u8 op, u8 protocol version, u16 0, u32 a, u32 b, u32 c,
 //                    u64 sent at, data
-//   reply payload:   i32 result, u32 0, u64 due at, data
+//   reply payload:   i32 result, u32 awake, u64 due at, data
 // What a, b, c and data mean depends on the op (see Op).
 //
 // "Sent at" and "due at" are instants of the machine's monotonic clock, in
@@ -13,7 +13,10 @@
 // command from that instant on the controller's time and replies at once,
 // saying when the command's last effect is due. The host's call returns
 // then, not before: the host does the waiting, so that the time it takes to
-// wake either side overlaps the controller's own busy time.
+// wake either side overlaps the controller's own busy time. "Awake" is how
+// many microseconds after that instant (or after the reply, when that is
+// later) the board goes on looking for the host's next request without
+// sleeping; a host that sends it by then can expect the reply at once.
 #pragma once
 
 #include <cstddef>
@@ -59,6 +62,7 @@ struct Reply {
 	int32_t result = 0;
 	std::vector<uint8_t> data;
 	uint64_t dueAt = 0;
+	uint32_t awakeUs = 0;
 };
 
 // A request's fixed fields, and a decoded reply that views its payload:
@@ -74,6 +78,7 @@ struct ReplyView {
 	int32_t result = 0;
 	std::span<const uint8_t> data;
 	uint64_t dueAt = 0;
+	uint32_t awakeUs = 0;
 };
 
 // Whole frames, length prefix included.
@@ -96,8 +101,9 @@ std::optional<std::size_t> PayloadLength(const uint8_t (&prefix)[kLengthSize]);
 // decodes `payload` into `request` (its data's storage is reused); false on
 // a malformed payload, `request` unspecified then.
 bool DecodeRequestInto(std::span<const uint8_t> payload, Request &request);
-// appends the whole reply frame (result, due instant and data) to `out`.
-void AppendReply(std::vector<uint8_t> &out, int32_t result, std::span<const uint8_t> data, uint64_t dueAt = 0);
+// appends the whole reply frame (result, due instant, awake time and data) to `out`.
+void AppendReply(std::vector<uint8_t> &out, int32_t result, std::span<const uint8_t> data, uint64_t dueAt = 0,
+                 uint32_t awakeUs = 0);
 
 // Cuts frames out of a byte stream that arrives in pieces.
 class FrameReader {

@@ -203,9 +203,7 @@ PeerService::Step PeerService::ServeOne(PeerId id, ServiceTime now)
 		nextRender_ = now + limits_.renderInterval;
 	}
 	const std::size_t frameSize = wire::kLengthSize + payload->size();
-	Dispatch(peer, request_);
-	if (peer.holder && request_.op == wire::Op::UserCommand)
-		ExpectHolder(now);
+	Dispatch(peer, request_, now);
 	peer.input.Consume(frameSize);
 	peer.lastActivity = now;
 	UpdateFull(peer, now);
@@ -216,15 +214,22 @@ PeerService::Step PeerService::ServeOne(PeerId id, ServiceTime now)
 // as the controller can take it, or as soon as it has the reply when that
 // came later; the board's time says how soon that is. A command that the
 // board took late may be over already: its host is writing all the same.
-void PeerService::ExpectHolder(ServiceTime now)
+// Returns how long after the command's due instant (or now) that lasts.
+uint32_t PeerService::ExpectHolder(ServiceTime now)
 {
-	const auto busyFor = board_.ControllerBusyUntil() - board_.Time();
+	const hd44780::Instant boardNow = board_.Time();
+	const auto busyFor = board_.ControllerBusyUntil() - boardNow;
 	if (busyFor <= -limits_.pollAfter || busyFor > limits_.pollAhead) {
 		pollUntil_.reset();
-		return;
+		return 0;
 	}
 	const auto ahead = std::max<hd44780::Duration>(busyFor, hd44780::Duration::zero());
 	pollUntil_ = now + std::chrono::duration_cast<ServiceClock::duration>(ahead) + limits_.pollAfter;
+	const auto dueIn = reply_.dueAt == 0 ? hd44780::Duration::zero()
+	                                     : std::max(hd44780::Instant(static_cast<int64_t>(reply_.dueAt)) - boardNow,
+	                                                hd44780::Duration::zero());
+	const auto awake = ahead + limits_.pollAfter - std::min<hd44780::Duration>(dueIn, ahead);
+	return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(awake).count());
 }
 
 bool PeerService::Costly(const wire::Request &request)
@@ -232,7 +237,7 @@ bool PeerService::Costly(const wire::Request &request)
 	return request.op == wire::Op::Snapshot && !snapshots_.Cheap(static_cast<wire::SnapshotKind>(request.a));
 }
 
-void PeerService::Dispatch(Peer &peer, const wire::Request &request)
+void PeerService::Dispatch(Peer &peer, const wire::Request &request, ServiceTime now)
 {
 	switch (request.op) {
 	case wire::Op::Open:
@@ -261,13 +266,14 @@ void PeerService::Dispatch(Peer &peer, const wire::Request &request)
 		if (!peer.holder)
 			return Reply(peer, BRT_ERROR_ACCESS);
 		board_.Handle(request, reply_);
-		return Reply(peer, reply_.result, reply_.data, reply_.dueAt);
+		const uint32_t awakeUs = request.op == wire::Op::UserCommand ? ExpectHolder(now) : 0;
+		return Reply(peer, reply_.result, reply_.data, reply_.dueAt, awakeUs);
 	}
 }
 
-void PeerService::Reply(Peer &peer, int32_t result, std::span<const uint8_t> data, uint64_t dueAt)
+void PeerService::Reply(Peer &peer, int32_t result, std::span<const uint8_t> data, uint64_t dueAt, uint32_t awakeUs)
 {
-	wire::AppendReply(peer.output.Back(), result, data, dueAt);
+	wire::AppendReply(peer.output.Back(), result, data, dueAt, awakeUs);
 }
 
 } // namespace vboard

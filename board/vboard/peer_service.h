@@ -149,11 +149,13 @@ private:
 	std::optional<std::span<const uint8_t>> NextFrame(const Peer &peer, bool &broken) const;
 	// A snapshot that needs a fresh rendering.
 	bool Costly(const wire::Request &request);
-	void Dispatch(Peer &peer, const wire::Request &request);
-	void Reply(Peer &peer, int32_t result, std::span<const uint8_t> data = {}, uint64_t dueAt = 0);
+	void Dispatch(Peer &peer, const wire::Request &request, ServiceTime now);
+	void Reply(Peer &peer, int32_t result, std::span<const uint8_t> data = {}, uint64_t dueAt = 0, uint32_t awakeUs = 0);
 	void UpdateFull(Peer &peer, ServiceTime now);
-	// After a command of the holder: when its next one may be expected.
-	void ExpectHolder(ServiceTime now);
+	// After a command of the holder (its reply in reply_): when its next
+	// one may be expected; how long the board stays awake for it after the
+	// reply's due instant, in microseconds, for the reply.
+	uint32_t ExpectHolder(ServiceTime now);
 
 	Board &board_;
 	Console &console_;

@@ -85,14 +85,22 @@ protected:
 	}
 
 	// Takes every whole reply waiting for the peer, as a transport that sent them.
-	std::vector<int32_t> Drain(PeerId peer)
+	std::vector<wire::Reply> DrainReplies(PeerId peer)
 	{
-		std::vector<int32_t> results;
+		std::vector<wire::Reply> replies;
 		wire::FrameReader reader;
 		reader.Feed(service_.Output(peer));
 		while (auto payload = reader.Next())
-			results.push_back(wire::DecodeReply(*payload)->result);
+			replies.push_back(*wire::DecodeReply(*payload));
 		service_.Sent(peer, service_.Output(peer).size(), now_);
+		return replies;
+	}
+	// Their results.
+	std::vector<int32_t> Drain(PeerId peer)
+	{
+		std::vector<int32_t> results;
+		for (const wire::Reply &reply : DrainReplies(peer))
+			results.push_back(reply.result);
 		return results;
 	}
 
@@ -289,7 +297,7 @@ TEST_F(PeerServiceTest, CloseReleasesTheBoardAndHangsUpOnceTheReplyIsSent)
 	EXPECT_TRUE(service_.Held());
 }
 
-TEST_F(PeerServiceTest, AfterAShortCommandOfTheHolderTheTransportDoesNotSleepUntilShortlyAfterItsEnd)
+TEST_F(PeerServiceTest, AfterAShortCommandOfTheHolderTheBoardStaysAwakeUntilShortlyAfterItsEndAndTheReplySaysSo)
 {
 	const PeerId h = Holder();
 	const atf::ModuleImage module{"Test", 0, {{atf::InitStepKind::Command, 0x38}, {atf::InitStepKind::Command, 0x0C}}};
@@ -306,16 +314,19 @@ TEST_F(PeerServiceTest, AfterAShortCommandOfTheHolderTheTransportDoesNotSleepUnt
 		PeerId peer;
 		wire::Request request;
 		std::optional<vboard::ServiceTime> pollUntil;
+		// What the reply says: how long after its due instant the board is awake.
+		std::chrono::microseconds awake;
 		// How long before the board took it the host sent it.
 		hd44780::Duration takenLate{};
 	} cases[] = {
-	    {"write-data: 41 us busy", h, {wire::Op::UserCommand, 5, 'A', 0, {}}, now_ + 41us + limits.pollAfter},
-	    {"a look of another peer changes nothing", viewer, kLines, now_ + 41us + limits.pollAfter},
-	    {"set-port: the controller is not touched", h, {wire::Op::UserCommand, 1, 0, 0, {}}, std::nullopt},
-	    {"write-data taken 45 us late: done already", h, {wire::Op::UserCommand, 5, 'B', 0, {}}, now_ + limits.pollAfter, 45us},
-	    {"write-data done long before", h, {wire::Op::UserCommand, 5, 'C', 0, {}}, std::nullopt, 2 * limits.pollAfter + 41us},
-	    {"home: busy for longer than is worth polling", h, {wire::Op::UserCommand, 4, 0x02, 0, {}}, std::nullopt},
-	    {"read-status: the controller is free after it", h, {wire::Op::UserCommand, 2, 0, 0, {}}, std::nullopt},
+	    {"write-data: 41 us busy", h, {wire::Op::UserCommand, 5, 'A', 0, {}}, now_ + 41us + limits.pollAfter, 41us + limits.pollAfter},
+	    {"a look of another peer changes nothing", viewer, kLines, now_ + 41us + limits.pollAfter, 0us},
+	    {"set-port: the controller is not touched", h, {wire::Op::UserCommand, 1, 0, 0, {}}, std::nullopt, 0us},
+	    {"two characters: awake after the second is due", h, {wire::Op::UserCommand, 7, 2, 0, {'a', 'b'}}, now_ + 82us + limits.pollAfter, 41us + limits.pollAfter},
+	    {"write-data taken 45 us late: done already", h, {wire::Op::UserCommand, 5, 'B', 0, {}}, now_ + limits.pollAfter, limits.pollAfter, 45us},
+	    {"write-data done long before", h, {wire::Op::UserCommand, 5, 'C', 0, {}}, std::nullopt, 0us, 2 * limits.pollAfter + 41us},
+	    {"home: busy for longer than is worth polling", h, {wire::Op::UserCommand, 4, 0x02, 0, {}}, std::nullopt, 0us},
+	    {"read-status: the controller is free after it", h, {wire::Op::UserCommand, 2, 0, 0, {}}, std::nullopt, 0us},
 	};
 	for (const auto &c : cases) {
 		clock_.Advance(2ms);
@@ -324,7 +335,10 @@ TEST_F(PeerServiceTest, AfterAShortCommandOfTheHolderTheTransportDoesNotSleepUnt
 			request.sentAt = static_cast<uint64_t>((clock_.Now() - c.takenLate).count());
 		Send(c.peer, request);
 		service_.ServeTurn(now_);
-		EXPECT_EQ(Drain(c.peer), std::vector<int32_t>{BRT_SUCCESS}) << c.name;
+		const std::vector<wire::Reply> replies = DrainReplies(c.peer);
+		ASSERT_EQ(replies.size(), 1u) << c.name;
+		EXPECT_EQ(replies[0].result, BRT_SUCCESS) << c.name;
+		EXPECT_EQ(replies[0].awakeUs, static_cast<uint32_t>(c.awake.count())) << c.name;
 		EXPECT_EQ(service_.PollUntil(), c.pollUntil) << c.name;
 	}
 }

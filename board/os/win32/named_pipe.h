@@ -55,6 +55,13 @@ IoStatus ReceiveAvailable(const PipeEnd &pipe, void *data, std::size_t size, Dea
 // Receives exactly `size` bytes or gives up at `deadline`.
 IoStatus ReceiveExact(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline);
 
+// Receives here are overlapped reads, whose completion wakes the thread
+// about as fast as looking again would: no looking without sleeping.
+inline IoStatus ReceiveWithoutSleeping(const PipeEnd &, void *, std::size_t, Deadline, std::size_t &)
+{
+	return IoStatus::Timeout;
+}
+
 // A receive here already waits in the one call that receives: nothing to
 // set up, and ReceiveWaiting is ReceiveAvailable.
 inline bool UseWaitingReceives(const PipeEnd &, std::chrono::milliseconds) { return true; }
