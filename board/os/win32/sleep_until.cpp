@@ -10,15 +10,29 @@ namespace {
 #endif
 
 // One waitable timer per thread, high-resolution where the system has them
-// (a plain timer ends on the system's timer tick).
-HANDLE ThreadTimer()
-{
-	thread_local HANDLE timer = [] {
-		HANDLE t = ::CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
-		return t ? t : ::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
-	}();
-	return timer;
-}
+// (a plain timer ends on the system's timer tick), closed when the thread
+// ends: the board library's waits run on its callers' threads.
+class ThreadTimer {
+public:
+	ThreadTimer()
+	    : handle_(::CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS))
+	{
+		if (!handle_)
+			handle_ = ::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+	}
+	~ThreadTimer()
+	{
+		if (handle_)
+			::CloseHandle(handle_);
+	}
+	ThreadTimer(const ThreadTimer &) = delete;
+	ThreadTimer &operator=(const ThreadTimer &) = delete;
+
+	HANDLE Get() const { return handle_; }
+
+private:
+	HANDLE handle_;
+};
 
 } // namespace
 
@@ -30,7 +44,8 @@ void SleepUntil(std::chrono::steady_clock::time_point when)
 	// A relative due time, negative, in 100 ns units.
 	LARGE_INTEGER due;
 	due.QuadPart = -static_cast<LONGLONG>(std::chrono::duration_cast<std::chrono::nanoseconds>(left).count() / 100);
-	const HANDLE timer = ThreadTimer();
+	thread_local const ThreadTimer threadTimer;
+	const HANDLE timer = threadTimer.Get();
 	if (timer && ::SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE))
 		::WaitForSingleObject(timer, INFINITE);
 	else
