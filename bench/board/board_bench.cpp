@@ -9,8 +9,7 @@
 //   UserCommand/read-status  the module polls BF and reads the controller
 // Unpinned, they run in turns with their baseline, one round trip each
 // (Paired/...: set-port with 1, 4 and 16 boards busy at once, one host
-// thread each; read-status; the waiting receive against poll + receive,
-// also pinned to one CPU):
+// thread each; read-status; the waiting receive against poll + receive):
 // how long a round trip takes here depends on how long the far end has
 // slept, and that changes from one moment to the next. Set-port and the
 // ping-pong also run with the host and its peer pinned to one CPU, and
@@ -85,20 +84,18 @@ const char *PlacementName(Placement placement)
 }
 
 // Sets the placement up for one benchmark run and undoes it afterwards:
-// this thread and its peers on the CPU this thread is on, or a spinning
+// this thread and `peer` on the CPU this thread is on, or a spinning
 // thread on every CPU.
 class PlacementScope {
 public:
-	PlacementScope(Placement placement, pid_t peer) : PlacementScope(placement, std::vector<pid_t>{peer}) {}
-	PlacementScope(Placement placement, std::vector<pid_t> peers) : peers_(std::move(peers))
+	PlacementScope(Placement placement, pid_t peer) : peer_(peer)
 	{
 		if (placement == Placement::OneCpu) {
 			cpu_set_t one;
 			CPU_ZERO(&one);
 			CPU_SET(::sched_getcpu(), &one);
-			pinned_ = ::sched_getaffinity(0, sizeof all_, &all_) == 0 && ::sched_setaffinity(0, sizeof one, &one) == 0;
-			for (const pid_t peer : peers_)
-				pinned_ = pinned_ && ::sched_setaffinity(peer, sizeof one, &one) == 0;
+			pinned_ = ::sched_getaffinity(0, sizeof all_, &all_) == 0 && ::sched_setaffinity(0, sizeof one, &one) == 0 &&
+			          ::sched_setaffinity(peer_, sizeof one, &one) == 0;
 		}
 		if (placement == Placement::AllCpusBusy)
 			for (unsigned i = 0; i < std::thread::hardware_concurrency(); ++i)
@@ -114,8 +111,7 @@ public:
 			spinner.join();
 		if (pinned_) {
 			::sched_setaffinity(0, sizeof all_, &all_);
-			for (const pid_t peer : peers_)
-				::sched_setaffinity(peer, sizeof all_, &all_);
+			::sched_setaffinity(peer_, sizeof all_, &all_);
 		}
 	}
 	PlacementScope(const PlacementScope &) = delete;
@@ -124,7 +120,7 @@ public:
 	bool Failed(Placement placement) const { return placement == Placement::OneCpu && !pinned_; }
 
 private:
-	std::vector<pid_t> peers_;
+	pid_t peer_;
 	cpu_set_t all_{};
 	bool pinned_ = false;
 	std::atomic<bool> stop_{false};
@@ -426,16 +422,11 @@ void UserCommandPaired(benchmark::State &state, uint32_t code)
 }
 
 // The waiting receive against poll and then a receive, in turns.
-void ReceivePaired(benchmark::State &state, Placement placement)
+void ReceivePaired(benchmark::State &state)
 {
 	BarePair waiting, polling;
 	if (!waiting.Valid() || !polling.Valid()) {
 		state.SkipWithError("no echo");
-		return;
-	}
-	const PlacementScope scope(placement, {waiting.EchoPid(), polling.EchoPid()});
-	if (scope.Failed(placement)) {
-		state.SkipWithError("cannot pin");
 		return;
 	}
 	Paired(state, [&waiting] { return waiting.RoundTrip(false); }, [&polling] { return polling.RoundTrip(true); });
@@ -544,9 +535,8 @@ void RegisterAll()
 	for (const int boards : kBoardCounts)
 		Register(PairedName(1, boards), [](benchmark::State &s) { UserCommandPaired(s, 1); })->Threads(boards);
 	Register(PairedName(2), [](benchmark::State &s) { UserCommandPaired(s, 2); });
-	for (const Placement placement : {Placement::Unpinned, Placement::OneCpu})
-		Register(std::string("Paired/receive/") + PlacementName(placement),
-		         [placement](benchmark::State &s) { ReceivePaired(s, placement); });
+	Register("Paired/receive", ReceivePaired);
+	Register(PingPongName(true, Placement::OneCpu), [](benchmark::State &s) { PingPong(s, true, Placement::OneCpu); });
 	for (const Placement placement : {Placement::OneCpu, Placement::AllCpusBusy}) {
 		Register(PingPongName(false, placement), [placement](benchmark::State &s) { PingPong(s, false, placement); });
 		Register(UserCommandName(1, placement), [placement](benchmark::State &s) { UserCommand(s, 1, placement); });
@@ -613,9 +603,9 @@ bool PrintResults(const RatioReporter &times)
 	const auto paired = [&times](const std::string &label, const std::string &name, double target) {
 		return Row{label, times.Counter(name, "ours_us"), times.Counter(name, "baseline_us"), target};
 	};
-	for (const Placement placement : {Placement::Unpinned, Placement::OneCpu})
-		rows.push_back(paired(std::string("ping-pong: waiting receive / poll + receive, in turns, ") + PlacementName(placement),
-		                      std::string("Paired/receive/") + PlacementName(placement), 1.0));
+	rows.push_back(paired("ping-pong: waiting receive / poll + receive, unpinned, in turns", "Paired/receive", 1.0));
+	rows.push_back({"ping-pong: waiting receive / poll + receive, one-cpu", times.Time(PingPongName(false, Placement::OneCpu)),
+	                times.Time(PingPongName(true, Placement::OneCpu)), 1.0});
 	for (const int boards : kBoardCounts)
 		rows.push_back(paired("user command (set-port) / ping-pong, in turns, " + std::to_string(boards) + " busy at once",
 		                      PairedName(1, boards), 1.2));
