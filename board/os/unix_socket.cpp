@@ -1,15 +1,16 @@
 #include "unix_socket.h"
 
-#include "yield_cpu.h"
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include "yield_cpu.h"
 
 namespace board_os {
 namespace {
@@ -242,36 +243,41 @@ IoStatus ReceiveExact(const Fd &fd, void *data, std::size_t size, Deadline deadl
 	return IoStatus::Ok;
 }
 
+namespace {
+
+// One non-blocking receive as a status: nothing when nothing was there yet.
+std::optional<IoStatus> ReceiveOnce(const Fd &fd, void *data, std::size_t size, std::size_t &received)
+{
+	const long n = ReceiveSome(fd, data, size);
+	if (n > 0) {
+		received = static_cast<std::size_t>(n);
+		return IoStatus::Ok;
+	}
+	if (n == 0)
+		return IoStatus::Closed;
+	if (n == -2)
+		return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
+	return std::nullopt;
+}
+
+} // namespace
+
 IoStatus ReceiveAvailable(const Fd &fd, void *data, std::size_t size, Deadline deadline, std::size_t &received)
 {
 	for (;;) {
 		bool timedOut = false;
 		if (!WaitFor(fd, POLLIN, deadline, timedOut))
 			return timedOut ? IoStatus::Timeout : IoStatus::Error;
-		const long n = ReceiveSome(fd, data, size);
-		if (n > 0) {
-			received = static_cast<std::size_t>(n);
-			return IoStatus::Ok;
-		}
-		if (n == 0)
-			return IoStatus::Closed;
-		if (n == -2)
-			return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
+		if (const auto status = ReceiveOnce(fd, data, size, received))
+			return *status;
 	}
 }
 
 IoStatus ReceiveWithoutSleeping(const Fd &fd, void *data, std::size_t size, Deadline until, std::size_t &received)
 {
 	for (;;) {
-		const long n = ReceiveSome(fd, data, size);
-		if (n > 0) {
-			received = static_cast<std::size_t>(n);
-			return IoStatus::Ok;
-		}
-		if (n == 0)
-			return IoStatus::Closed;
-		if (n == -2)
-			return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
+		if (const auto status = ReceiveOnce(fd, data, size, received))
+			return *status;
 		if (std::chrono::steady_clock::now() >= until)
 			return IoStatus::Timeout;
 		YieldCpu();

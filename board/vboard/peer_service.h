@@ -122,6 +122,7 @@ public:
 	// Until when the transport should not sleep: the holder's next command
 	// is due about then. Nothing when no such command is expected.
 	std::optional<ServiceTime> PollUntil() const { return pollUntil_; }
+	bool Polling(ServiceTime now) const { return pollUntil_ && now < *pollUntil_; }
 
 	bool InUse(PeerId peer) const { return peers_[peer].inUse; }
 	bool Held() const { return held_; }

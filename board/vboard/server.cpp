@@ -37,7 +37,7 @@ void Server::Run()
 	Redraw();
 	bool more = false;
 	for (;;) {
-		const bool polling = Polling();
+		const bool polling = service_.Polling(ServiceClock::now());
 		const auto events = poll_.Wait(more || polling ? 0 : TimeoutMs());
 		if (polling && !more && events.empty()) {
 			board_os::YieldCpu();
@@ -76,12 +76,6 @@ void Server::Run()
 		}
 		Redraw();
 	}
-}
-
-bool Server::Polling() const
-{
-	const auto until = service_.PollUntil();
-	return until && ServiceClock::now() < *until;
 }
 
 int Server::TimeoutMs() const

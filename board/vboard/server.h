@@ -46,8 +46,6 @@ private:
 	void SendTo(PeerId peer, ServiceTime now);
 	void Watch(PeerId peer);
 	uint64_t Tag(PeerId peer) const;
-	// Whether the loop should look for I/O without sleeping now.
-	bool Polling() const;
 	int TimeoutMs() const;
 	void Redraw();
 

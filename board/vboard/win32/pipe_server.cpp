@@ -110,7 +110,7 @@ bool PipeServer::Run()
 			if (link->write.pending)
 				events.push_back(link->write.event.Get());
 		}
-		const bool polling = Polling();
+		const bool polling = service_.Polling(ServiceClock::now());
 		const DWORD woken = ::WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(), FALSE,
 		                                             more || polling ? 0 : TimeoutMs());
 		if (woken == WAIT_OBJECT_0 || woken == WAIT_OBJECT_0 + 1)
@@ -133,12 +133,6 @@ bool PipeServer::Run()
 			more = Pump(peer, now) || more;
 		Redraw();
 	}
-}
-
-bool PipeServer::Polling() const
-{
-	const auto until = service_.PollUntil();
-	return until && ServiceClock::now() < *until;
 }
 
 unsigned long PipeServer::TimeoutMs() const

@@ -44,8 +44,6 @@ private:
 	bool Pump(PeerId peer, ServiceTime now);
 	// The peer's pipe broke or it went away.
 	void Lost(PeerId peer);
-	// Whether the loop should look for I/O without sleeping now.
-	bool Polling() const;
 	unsigned long TimeoutMs() const;
 	void Redraw();
 
