@@ -12,6 +12,8 @@ namespace {
 // Room for the largest request and reply frame, so that a reply is handed
 // to the pipe at once.
 constexpr DWORD kPipeBuffer = 128 * 1024;
+// How often one offer takes up an instance that a client left at once.
+constexpr int kReofferLimit = 64;
 
 std::string SystemMessage(DWORD code)
 {
@@ -96,18 +98,28 @@ bool PipeListener::Offer(bool first, std::string &error)
 		        (first && code == ERROR_ACCESS_DENIED ? "another board is already running there" : SystemMessage(code));
 		return false;
 	}
-	pending_->overlapped = OVERLAPPED{};
-	pending_->overlapped.hEvent = event_.Get();
-	pending_->connectedAtOnce = false;
-	if (::ConnectNamedPipe(offered_.Get(), &pending_->overlapped) || ::GetLastError() == ERROR_IO_PENDING)
-		return true;
-	if (::GetLastError() == ERROR_PIPE_CONNECTED) {
-		// A host came between create and connect: nothing is pending.
-		pending_->connectedAtOnce = true;
-		::SetEvent(event_.Get());
-		return true;
+	// A client that came and went again between create and connect (one that
+	// only looks whether a board is there, or a hostile one doing so in a
+	// loop) leaves the instance to be disconnected and offered again.
+	DWORD code = ERROR_NO_DATA;
+	for (int attempt = 0; attempt < kReofferLimit; ++attempt) {
+		pending_->overlapped = OVERLAPPED{};
+		pending_->overlapped.hEvent = event_.Get();
+		pending_->connectedAtOnce = false;
+		if (::ConnectNamedPipe(offered_.Get(), &pending_->overlapped) || ::GetLastError() == ERROR_IO_PENDING)
+			return true;
+		code = ::GetLastError();
+		if (code == ERROR_PIPE_CONNECTED) {
+			// A host came between create and connect: nothing is pending.
+			pending_->connectedAtOnce = true;
+			::SetEvent(event_.Get());
+			return true;
+		}
+		if (code != ERROR_NO_DATA && code != ERROR_BROKEN_PIPE)
+			break;
+		::DisconnectNamedPipe(offered_.Get());
 	}
-	error = Narrow(name_) + ": " + SystemMessage(::GetLastError());
+	error = Narrow(name_) + ": " + SystemMessage(code);
 	offered_.Reset();
 	return false;
 }

@@ -9,24 +9,25 @@ namespace {
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
 #endif
 
-// One waitable timer per thread, high-resolution where the system has them
-// (a plain timer ends on the system's timer tick), closed when the thread
-// ends: the board library's waits run on its callers' threads.
-class ThreadTimer {
+// A waitable timer for one sleep, high-resolution where the system has them
+// (a plain timer ends on the system's timer tick). Made afresh each time:
+// the board library's sleeps run on its callers' threads, and a timer kept
+// per thread would outlive a library that is unloaded before its threads end.
+class SleepTimer {
 public:
-	ThreadTimer()
+	SleepTimer()
 	    : handle_(::CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS))
 	{
 		if (!handle_)
 			handle_ = ::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
 	}
-	~ThreadTimer()
+	~SleepTimer()
 	{
 		if (handle_)
 			::CloseHandle(handle_);
 	}
-	ThreadTimer(const ThreadTimer &) = delete;
-	ThreadTimer &operator=(const ThreadTimer &) = delete;
+	SleepTimer(const SleepTimer &) = delete;
+	SleepTimer &operator=(const SleepTimer &) = delete;
 
 	HANDLE Get() const { return handle_; }
 
@@ -44,8 +45,8 @@ void SleepUntil(std::chrono::steady_clock::time_point when)
 	// A relative due time, negative, in 100 ns units.
 	LARGE_INTEGER due;
 	due.QuadPart = -static_cast<LONGLONG>(std::chrono::duration_cast<std::chrono::nanoseconds>(left).count() / 100);
-	thread_local const ThreadTimer threadTimer;
-	const HANDLE timer = threadTimer.Get();
+	const SleepTimer sleepTimer;
+	const HANDLE timer = sleepTimer.Get();
 	if (timer && ::SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE))
 		::WaitForSingleObject(timer, INFINITE);
 	else

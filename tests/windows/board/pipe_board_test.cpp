@@ -210,6 +210,20 @@ TEST_F(PipeBoardTest, IdleCrowdDoesNotLockOutANewHost)
 	EXPECT_EQ(board_->Lines()[0], "let in              ");
 }
 
+TEST_F(PipeBoardTest, ClientsThatComeAndGoAtOnceDoNotStopTheBoard)
+{
+	// Each connects and closes again at once, as a program does that only
+	// looks whether a board is there; some are gone before the board has
+	// taken up the instance they came to.
+	for (int i = 0; i < 500; ++i) {
+		board_os::PipeEnd glance = board_os::ConnectLocal(board_->PipeName());
+		ASSERT_TRUE(glance.Valid()) << i;
+	}
+	Connect();
+	EXPECT_EQ(ATF_LCDPuts(handle_, "still here"), BRT_SUCCESS);
+	EXPECT_EQ(board_->Lines()[0], "still here          ");
+}
+
 TEST_F(PipeBoardTest, PeerThatNeverReadsDoesNotHoldUpTheHolder)
 {
 	Connect();
