@@ -603,7 +603,10 @@ bool PrintResults(const RatioReporter &times)
 	const auto paired = [&times](const std::string &label, const std::string &name, double target) {
 		return Row{label, times.Counter(name, "ours_us"), times.Counter(name, "baseline_us"), target};
 	};
-	rows.push_back(paired("ping-pong: waiting receive / poll + receive, unpinned, in turns", "Paired/receive", 1.0));
+	// Unpinned, the two echoes sleep differently from moment to moment and
+	// this ratio swings far either way (0.2 to 1.3 between runs of the same
+	// code); the one system call saved shows only on one CPU.
+	rows.push_back(paired("ping-pong: waiting receive / poll + receive, unpinned, in turns", "Paired/receive", 0));
 	rows.push_back({"ping-pong: waiting receive / poll + receive, one-cpu", times.Time(PingPongName(false, Placement::OneCpu)),
 	                times.Time(PingPongName(true, Placement::OneCpu)), 1.0});
 	for (const int boards : kBoardCounts)
