@@ -5,29 +5,26 @@
 namespace wire {
 namespace {
 
-void PutU32(std::vector<uint8_t> &out, uint32_t v)
+// Little-endian fields of 4 or 8 bytes, written in place or appended.
+template <typename Unsigned>
+void PutAt(uint8_t *p, Unsigned v)
 {
-	for (int shift = 0; shift < 32; shift += 8)
-		out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void PutU32At(uint8_t *p, uint32_t v)
-{
-	for (int i = 0; i < 4; ++i)
+	for (std::size_t i = 0; i < sizeof v; ++i)
 		p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-void PutU64(std::vector<uint8_t> &out, uint64_t v)
+template <typename Unsigned>
+void Put(std::vector<uint8_t> &out, Unsigned v)
 {
-	for (int shift = 0; shift < 64; shift += 8)
-		out.push_back(static_cast<uint8_t>(v >> shift));
+	const std::size_t at = out.size();
+	out.resize(at + sizeof v);
+	PutAt(out.data() + at, v);
 }
 
-void PutU64At(uint8_t *p, uint64_t v)
-{
-	for (int i = 0; i < 8; ++i)
-		p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+void PutU32(std::vector<uint8_t> &out, uint32_t v) { Put(out, v); }
+void PutU32At(uint8_t *p, uint32_t v) { PutAt(p, v); }
+void PutU64(std::vector<uint8_t> &out, uint64_t v) { Put(out, v); }
+void PutU64At(uint8_t *p, uint64_t v) { PutAt(p, v); }
 
 uint32_t GetU32(const uint8_t *p)
 {
