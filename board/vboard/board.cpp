@@ -69,6 +69,19 @@ void Board::Handle(const wire::Request &request, wire::Reply &reply)
 		trace_(Describe(request, reply) + " -> " + BRT_ErrorName(reply.result));
 }
 
+bool Board::WriteController(hd44780::Register rs, uint8_t byte, hd44780::Instant at)
+{
+	const bool taken = display_.Write(rs, byte, at);
+	if (trace_) {
+		const bool data = rs == hd44780::Register::Data;
+		std::string what = std::string("serial ") + (data ? "write-data " : "write-instruction ") + Hex(byte);
+		if (data && byte >= 0x20 && byte < 0x7F)
+			what += std::string(" \"") + static_cast<char>(byte) + "\"";
+		trace_(what + (taken ? "" : " (controller busy: ignored)"));
+	}
+	return taken;
+}
+
 std::string Board::Describe(const wire::Request &request, const wire::Reply &reply) const
 {
 	switch (request.op) {

@@ -25,6 +25,10 @@ public:
 	wire::Reply Handle(const wire::Request &request);
 	// The same into `reply`, whose data's storage is reused.
 	void Handle(const wire::Request &request, wire::Reply &reply);
+	// One write of the serial adapter, straight to the controller at `at`
+	// (no module in between), traced as a host's command is. False when the
+	// controller was busy and ignored it.
+	bool WriteController(hd44780::Register rs, uint8_t byte, hd44780::Instant at);
 
 	void SetTraceSink(TraceSink sink) { trace_ = std::move(sink); }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 #include "command_line.h"
@@ -11,6 +12,7 @@
 #include "os/signals.h"
 #include "os/socket_dir.h"
 #include "os/unix_socket.h"
+#include "serial_port.h"
 #include "server.h"
 
 namespace {
@@ -23,11 +25,15 @@ struct PluggedBoard {
 	uint32_t board = 0;
 };
 PluggedBoard g_plugged;
+// The serial adapter, whose link goes with the board.
+vboard::SerialPort *g_serial = nullptr;
 
 // Removes the board's socket, unless its path names another board's socket
 // by now (someone removed ours and a new board took the path).
 void Unplug()
 {
+	if (g_serial)
+		g_serial->RemoveLink();
 	if (g_plugged.socketPath[0] == '\0')
 		return;
 	board_os::RemoveSocketIfOwn(g_plugged.socketPath, g_plugged.socket);
@@ -90,15 +96,28 @@ int RunBoard(const vboard::Options &options)
 	vboard::Console console(stdout, ::isatty(STDOUT_FILENO) == 1, options.trace);
 	if (options.trace)
 		board.SetTraceSink([&console](const std::string &line) { console.Trace(line); });
+	std::unique_ptr<vboard::SerialPort> serial;
+	if (!options.serial.empty() && !(serial = vboard::SerialPort::Open(board, options.serial, error))) {
+		std::fprintf(stderr, "vboard: %s\n", error.c_str());
+		board_os::RemoveSocketIfOwn(path.c_str(), socket);
+		return 1;
+	}
+	g_serial = serial.get();
 	std::fprintf(stderr, "vboard: board %u plugged in at %s\n", options.board, path.c_str());
+	if (serial)
+		std::fprintf(stderr, "vboard: serial adapter at %s (%s)\n", options.serial.c_str(),
+		             serial->Status().device.c_str());
 	UnplugOnExit(path, socket, options.board);
 
 	vboard::Server server(board, std::move(listener), std::move(signals), console);
+	if (serial)
+		server.AttachSerial(*serial);
 	if (options.window)
 		vboard::ServeWithWindow(server, options.board);
 	else
 		server.Run();
 	Unplug();
+	g_serial = nullptr;
 	return 0;
 }
 

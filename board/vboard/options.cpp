@@ -28,7 +28,7 @@ bool ParseGeometry(std::string_view text, hd44780::Geometry &geometry)
 // Why `arg` is out of place with what came before it; empty when it is not.
 std::string Misplaced(std::string_view arg, const Options &options)
 {
-	const bool runOnly = arg == "--geometry" || arg == "--trace" || arg == "--window";
+	const bool runOnly = arg == "--geometry" || arg == "--trace" || arg == "--window" || arg == "--serial";
 	const bool showOnly = arg == "--json" || arg == "--png";
 	if (runOnly && options.show)
 		return std::string(arg) + " does not go with show";
@@ -55,7 +55,11 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 			error = std::string(arg) + " is not available in the Windows build: it has no picture of the display";
 			return false;
 		}
-		if ((arg == "--board" || arg == "--geometry" || arg == "--png") && !hasValue) {
+		if (!kHasSerial && arg == "--serial") {
+			error = "--serial is not available in the Windows build: Windows has no pseudo-terminal";
+			return false;
+		}
+		if ((arg == "--board" || arg == "--geometry" || arg == "--png" || arg == "--serial") && !hasValue) {
 			error = std::string(arg) + " needs a value";
 			return false;
 		}
@@ -79,6 +83,8 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 			options.trace = true;
 		} else if (arg == "--window" && !options.show) {
 			options.window = true;
+		} else if (arg == "--serial" && hasValue && !options.show) {
+			options.serial = argv[++i];
 		} else if (arg == "--json" && options.show && options.png.empty()) {
 			options.json = true;
 		} else if (arg == "--png" && hasValue && options.show && !options.json) {

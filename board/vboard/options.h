@@ -1,5 +1,5 @@
 // vboard's command line:
-//   vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window]
+//   vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window] [--serial PATH]
 //   vboard show [--board N] [--json | --png FILE]
 //   vboard --help | --version
 #pragma once
@@ -19,6 +19,7 @@ struct Options {
 	std::string png;     // show: write the picture to this file
 	bool window = false; // the board: show the picture in a window too
 	bool trace = false;
+	std::string serial; // the board: also a serial adapter, its link at this path
 	uint32_t board = 0;
 	hd44780::Geometry geometry{20, 2};
 };
@@ -34,7 +35,7 @@ inline constexpr const char kUsage[] =
 #else
 inline constexpr bool kHasPictures = true;
 inline constexpr const char kUsage[] =
-    "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window]\n"
+    "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window] [--serial PATH]\n"
     "       vboard show [--board N] [--json | --png FILE]\n"
     "       vboard --help | --version\n";
 #endif
@@ -51,12 +52,36 @@ inline constexpr const char kOptionsHelp[] =
 #if !defined(VBOARD_NO_PICTURES)
     "  --window         show the LCD's picture in a window too (needs a display)\n"
 #endif
+#if defined(_WIN32)
+    "  --serial PATH    not in this build: Windows has no pseudo-terminal\n"
+#else
+    "  --serial PATH    also a serial display adapter for LCDproc's LCDd: a\n"
+    "                   pseudo-terminal, linked at PATH (see below)\n"
+#endif
     "  --json           show: the whole controller and module state as JSON\n"
 #if !defined(VBOARD_NO_PICTURES)
     "  --png FILE       show: write the LCD's picture to FILE as PNG\n"
 #endif
     "  --help           print this help and exit\n"
-    "  --version        print the version and exit\n";
+    "  --version        print the version and exit\n"
+#if !defined(_WIN32)
+    "\n"
+    "LCDd drives the display through --serial PATH with, in LCDd.conf:\n"
+    "  [server] Driver=hd44780\n"
+    "  [hd44780] ConnectionType=lcdserializer  Device=PATH  Size=WxH (as --geometry)\n"
+    "            Keypad=no  Backlight=no\n"
+    "There is no flow control: bytes LCDd sends while the pseudo-terminal is full\n"
+    "are lost. Restart LCDd whenever vboard is restarted.\n"
+#endif
+    ;
+
+// Whether this build has the serial adapter (--serial): Windows has no
+// pseudo-terminal.
+#if defined(_WIN32)
+inline constexpr bool kHasSerial = false;
+#else
+inline constexpr bool kHasSerial = true;
+#endif
 
 // Parses argv; on failure returns false with `error` set.
 bool ParseOptions(int argc, char **argv, Options &options, std::string &error);

@@ -243,7 +243,7 @@ void PeerService::Dispatch(Peer &peer, const wire::Request &request, ServiceTime
 	case wire::Op::Open:
 		if (request.a != board_.Number())
 			return Reply(peer, BRT_ERROR_NOT_FOUND);
-		if (held_ && !peer.holder)
+		if ((held_ && !peer.holder) || (!peer.holder && otherDriver_ && otherDriver_()))
 			return Reply(peer, BRT_ERROR_BUSY);
 		held_ = peer.holder = true;
 		console_.Trace("open");

@@ -31,6 +31,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -124,6 +125,10 @@ public:
 	std::optional<ServiceTime> PollUntil() const { return pollUntil_; }
 	bool Polling(ServiceTime now) const { return pollUntil_ && now < *pollUntil_; }
 
+	// Another driver of the display (the serial adapter): while it says it
+	// drives, Open reports the board busy as if a host held it.
+	void SetOtherDriver(std::function<bool()> driving) { otherDriver_ = std::move(driving); }
+
 	bool InUse(PeerId peer) const { return peers_[peer].inUse; }
 	bool Held() const { return held_; }
 	std::size_t Capacity() const { return peers_.size(); }
@@ -170,6 +175,7 @@ private:
 	ServiceTime nextRender_{};
 	bool deferred_ = false;  // a costly request waits for nextRender_
 	std::optional<ServiceTime> pollUntil_;
+	std::function<bool()> otherDriver_;
 	// Reused for every request, so that serving one allocates nothing.
 	wire::Request request_;
 	wire::Reply reply_;

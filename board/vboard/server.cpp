@@ -1,8 +1,11 @@
 #include "server.h"
 
+#include <algorithm>
+
 #include "os/signals.h"
 #include "os/wakeup.h"
 #include "os/yield_cpu.h"
+#include "serial_port.h"
 #include "snapshot.h"
 
 namespace vboard {
@@ -14,6 +17,8 @@ constexpr uint64_t kSignalsTag = 0;
 constexpr uint64_t kStopTag = 1;
 constexpr uint64_t kListenerTag = 2;
 constexpr uint64_t kFirstPeer = 3;
+// The serial adapter's terminal: no peer slot has this low half.
+constexpr uint64_t kSerialTag = UINT64_MAX;
 
 } // namespace
 
@@ -25,6 +30,14 @@ Server::Server(Board &board, board_os::Fd listener, board_os::Fd signals, Consol
 	poll_.Watch(signals_, kSignalsTag, true, false);
 	poll_.Watch(stop_, kStopTag, true, false);
 	poll_.Watch(listener_, kListenerTag, true, false);
+}
+
+void Server::AttachSerial(SerialPort &port)
+{
+	serial_ = &port;
+	port.Attach(poll_, kSerialTag);
+	service_.SetOtherDriver([&port] { return port.Driving(); });
+	snapshots_.SetSerialStatus([&port] { return port.Status(); });
 }
 
 void Server::Stop() const
@@ -56,6 +69,8 @@ void Server::Run()
 				accept = true;
 				continue;
 			}
+			if (event.tag == kSerialTag)
+				continue; // served below, every round
 			const PeerId peer = static_cast<PeerId>((event.tag & 0xFFFFFFFFu) - kFirstPeer);
 			if (peer >= links_.size() || Tag(peer) != event.tag || !links_[peer].fd.Valid())
 				continue; // closed earlier in this batch
@@ -67,6 +82,8 @@ void Server::Run()
 		if (accept)
 			Accept(now);
 		more = service_.ServeTurn(now);
+		if (serial_)
+			serial_->Serve(service_.Held());
 		for (PeerId peer = 0; peer < links_.size(); ++peer) {
 			if (!links_[peer].fd.Valid())
 				continue;
@@ -80,11 +97,13 @@ void Server::Run()
 
 int Server::TimeoutMs() const
 {
+	const int serial = serial_ ? serial_->TimeoutMs() : -1;
 	const auto deadline = service_.NextDeadline();
 	if (!deadline)
-		return -1;
+		return serial;
 	const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - ServiceClock::now()).count();
-	return left < 0 ? 0 : static_cast<int>(left);
+	const int service = left < 0 ? 0 : static_cast<int>(left);
+	return serial < 0 ? service : std::min(service, serial);
 }
 
 uint64_t Server::Tag(PeerId peer) const

@@ -16,6 +16,8 @@
 
 namespace vboard {
 
+class SerialPort;
+
 class Server final : private PeerTransport {
 public:
 	// Gets what the display shows after each step of the loop, on the
@@ -25,6 +27,8 @@ public:
 	Server(Board &board, board_os::Fd listener, board_os::Fd signals, Console &console, ServiceLimits limits = {});
 
 	void SetViewSink(ViewSink sink) { viewSink_ = std::move(sink); }
+	// Serves the serial adapter too, from now on; `port` outlives Run().
+	void AttachSerial(SerialPort &port);
 
 	// Serves until SIGINT, SIGTERM or Stop().
 	void Run();
@@ -59,6 +63,7 @@ private:
 	PeerService service_;
 	board_os::EventPoll poll_;
 	std::vector<Link> links_;
+	SerialPort *serial_ = nullptr;
 	uint8_t buffer_[16384];
 };
 

@@ -48,6 +48,18 @@ Json ModuleJson(const Board &board)
 	return out;
 }
 
+Json SerialJson(const SerialStatus &serial)
+{
+	Json out;
+	out["path"] = serial.path;
+	out["device"] = serial.device;
+	out["open"] = serial.open;
+	out["bytes_taken"] = serial.bytesTaken;
+	out["bytes_refused"] = serial.bytesRefused;
+	out["queued"] = serial.queued;
+	return out;
+}
+
 } // namespace
 
 std::vector<std::string> VisibleLines(const hd44780::View &view)
@@ -72,7 +84,7 @@ std::string LinesText(const hd44780::View &view)
 	return text;
 }
 
-std::string SnapshotJson(const Board &board, bool held)
+std::string SnapshotJson(const Board &board, bool held, const SerialStatus *serial)
 {
 	const hd44780::View view = board.Display();
 	Json out;
@@ -82,6 +94,8 @@ std::string SnapshotJson(const Board &board, bool held)
 	out["held"] = held;
 	out["controller"] = ControllerJson(view);
 	out["module"] = ModuleJson(board);
+	if (serial)
+		out["serial"] = SerialJson(*serial);
 	// Bytes that are not UTF-8 (a module's name is the file's) become U+FFFD
 	// rather than making the document invalid.
 	return out.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";

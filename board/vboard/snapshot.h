@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board.h"
+#include "serial_adapter.h"
 
 namespace vboard {
 
@@ -16,8 +17,9 @@ std::vector<std::string> VisibleLines(const hd44780::View &view);
 // The lines joined with newlines, each line ending in one.
 std::string LinesText(const hd44780::View &view);
 
-// {"board", "geometry", "lines", "held", "controller": {...}, "module": {...}}
-std::string SnapshotJson(const Board &board, bool held);
+// {"board", "geometry", "lines", "held", "controller": {...}, "module": {...}},
+// and "serial": {...} on a board with a serial adapter.
+std::string SnapshotJson(const Board &board, bool held, const SerialStatus *serial = nullptr);
 
 // The line under the display in vboard's console: board number, geometry,
 // module, and whether a host holds the board.

@@ -1,5 +1,7 @@
 #include "text_snapshots.h"
 
+#include <optional>
+
 #include "brantor.h"
 #include "snapshot.h"
 
@@ -13,9 +15,14 @@ bool TextSnapshots::Cheap(wire::SnapshotKind kind)
 int32_t TextSnapshots::Render(wire::SnapshotKind kind, bool held, std::vector<uint8_t> &data)
 {
 	std::string text;
+	std::optional<SerialStatus> serial;
 	switch (kind) {
 	case wire::SnapshotKind::Lines: text = LinesText(board_.Display()); break;
-	case wire::SnapshotKind::Json: text = SnapshotJson(board_, held); break;
+	case wire::SnapshotKind::Json:
+		if (serialStatus_)
+			serial = serialStatus_();
+		text = SnapshotJson(board_, held, serial ? &*serial : nullptr);
+		break;
 	default: return BRT_ERROR_NOT_SUPPORTED;
 	}
 	data.insert(data.end(), text.begin(), text.end());

@@ -3,8 +3,11 @@
 // without one, a picture snapshot is not supported.
 #pragma once
 
+#include <functional>
+
 #include "board.h"
 #include "peer_service.h"
+#include "serial_adapter.h"
 
 namespace vboard {
 
@@ -14,9 +17,12 @@ public:
 
 	bool Cheap(wire::SnapshotKind kind) override;
 	int32_t Render(wire::SnapshotKind kind, bool held, std::vector<uint8_t> &data) override;
+	// The serial adapter's state for the JSON, on a board that has one.
+	void SetSerialStatus(std::function<SerialStatus()> status) { serialStatus_ = std::move(status); }
 
 protected:
 	const Board &board_;
+	std::function<SerialStatus()> serialStatus_;
 };
 
 } // namespace vboard

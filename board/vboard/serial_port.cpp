@@ -1,0 +1,92 @@
+#include "serial_port.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "os/device_link.h"
+
+namespace vboard {
+namespace {
+
+// How often a terminal that nobody has open is looked at for a peer: the
+// master reports no event when one opens it.
+constexpr int kOpenCheckMs = 50;
+
+} // namespace
+
+std::unique_ptr<SerialPort> SerialPort::Open(Board &board, const std::string &path, std::string &error)
+{
+	board_os::PseudoTerminal terminal = board_os::PseudoTerminal::Make(error);
+	if (!terminal.Valid() || !board_os::MakeDeviceLink(path, terminal.SlaveName(), error))
+		return nullptr;
+	return std::unique_ptr<SerialPort>(new SerialPort(board, std::move(terminal), path));
+}
+
+SerialPort::SerialPort(Board &board, board_os::PseudoTerminal terminal, std::string path)
+    : board_(board), terminal_(std::move(terminal)), path_(std::move(path)), adapter_(board)
+{
+}
+
+void SerialPort::RemoveLink()
+{
+	if (linked_)
+		board_os::RemoveDeviceLinkIfOwn(path_, terminal_.SlaveName());
+	linked_ = false;
+}
+
+void SerialPort::Attach(board_os::EventPoll &poll, uint64_t tag)
+{
+	poll_ = &poll;
+	tag_ = tag;
+}
+
+void SerialPort::Serve(bool held)
+{
+	const bool open = terminal_.PeerOpen();
+	for (;;) {
+		const std::size_t room = held ? sizeof buffer_ : std::min(sizeof buffer_, adapter_.Room());
+		const long n = room == 0 ? 0 : terminal_.Read(buffer_, room);
+		if (n <= 0)
+			break;
+		adapter_.Take({buffer_, static_cast<std::size_t>(n)}, held, board_.Time());
+	}
+	adapter_.Drain(board_.Time());
+	Watch(open);
+}
+
+// Input is watched while a peer has the terminal open and the queue has
+// room; a full queue is watched for the hang-up only, which the master
+// reports whatever it is watched for. A terminal nobody has open is not
+// watched at all (it would report the hang-up without end).
+void SerialPort::Watch(bool open)
+{
+	if (!poll_)
+		return;
+	const Watched wanted = !open ? Watched::No : adapter_.Room() > 0 ? Watched::Input : Watched::HangUp;
+	if (wanted == watched_)
+		return;
+	if (wanted == Watched::No)
+		poll_->Forget(terminal_.Master());
+	else if (watched_ == Watched::No)
+		poll_->Watch(terminal_.Master(), tag_, wanted == Watched::Input, false);
+	else
+		poll_->Change(terminal_.Master(), tag_, wanted == Watched::Input, false);
+	watched_ = wanted;
+}
+
+int SerialPort::TimeoutMs() const
+{
+	if (const auto due = adapter_.NextDue()) {
+		const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - board_.Time()).count();
+		return static_cast<int>(std::clamp<long long>(left, 0, kOpenCheckMs));
+	}
+	return watched_ == Watched::No ? kOpenCheckMs : -1;
+}
+
+SerialStatus SerialPort::Status() const
+{
+	return {path_, terminal_.SlaveName(), terminal_.PeerOpen(), adapter_.BytesTaken(), adapter_.BytesRefused(),
+	        adapter_.Queued()};
+}
+
+} // namespace vboard

@@ -1,0 +1,56 @@
+// The serial adapter on a pseudo-terminal: the link at the user's path,
+// the terminal's master end in the board's event loop, and the adapter that
+// carries its bytes to the controller. Unix only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "board.h"
+#include "os/event_poll.h"
+#include "os/pseudo_terminal.h"
+#include "serial_adapter.h"
+
+namespace vboard {
+
+class SerialPort {
+public:
+	// A new terminal with `path` linked to it; nothing (with `error` set)
+	// when either is refused.
+	static std::unique_ptr<SerialPort> Open(Board &board, const std::string &path, std::string &error);
+	~SerialPort() { RemoveLink(); }
+	SerialPort(const SerialPort &) = delete;
+	SerialPort &operator=(const SerialPort &) = delete;
+
+	// The loop's poll to watch the terminal on, under `tag`.
+	void Attach(board_os::EventPoll &poll, uint64_t tag);
+	// Takes what the peer sent (refused while `held`: a host holds the
+	// board), writes what is due, and watches for what comes next.
+	void Serve(bool held);
+	// How long the loop may wait before Serve() has work without new input
+	// (milliseconds; -1: only input brings work).
+	int TimeoutMs() const;
+	// Whether the adapter drives the display: a peer has the terminal open,
+	// or bytes it sent still wait for the controller.
+	bool Driving() const { return terminal_.PeerOpen() || !adapter_.Idle(); }
+	SerialStatus Status() const;
+	void RemoveLink();
+
+private:
+	SerialPort(Board &board, board_os::PseudoTerminal terminal, std::string path);
+	void Watch(bool open);
+
+	enum class Watched { No, HangUp, Input };
+
+	Board &board_;
+	board_os::PseudoTerminal terminal_;
+	std::string path_;
+	bool linked_ = true;
+	SerialAdapter adapter_;
+	board_os::EventPoll *poll_ = nullptr;
+	uint64_t tag_ = 0;
+	Watched watched_ = Watched::No;
+	uint8_t buffer_[4096];
+};
+
+} // namespace vboard
