@@ -33,12 +33,12 @@ struct CommandCase {
 	std::string err;              // stderr, exactly; "@" stands for the socket directory
 };
 
-const std::string kUsage = "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window]\n"
+const std::string kUsage = "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window] [--serial PATH]\n"
                            "       vboard show [--board N] [--json | --png FILE]\n"
                            "       vboard --help | --version\n";
 
 const std::vector<std::string> kOptionLines = {
-    "\n  --board N ", "\n  --geometry WxH ", "\n  --trace ", "\n  --window ", "\n  --json ",
+    "\n  --board N ", "\n  --geometry WxH ", "\n  --trace ", "\n  --window ", "\n  --serial PATH ", "\n  --json ",
     "\n  --png FILE ", "\n  --help ", "\n  --version "};
 
 std::vector<std::string> HelpOutput()
@@ -54,6 +54,8 @@ const CommandCase kCases[] = {
     {"version", SocketDir::Missing, "--version", 0, {"vboard " PROJECT_VERSION "\n"}, ""},
     {"unknown_option", SocketDir::Missing, "--bogus", 2, {}, "vboard: unexpected argument '--bogus'\n" + kUsage},
     {"missing_value", SocketDir::Missing, "show --board", 2, {}, "vboard: --board needs a value\n" + kUsage},
+    {"serial_without_path", SocketDir::Missing, "--serial", 2, {}, "vboard: --serial needs a value\n" + kUsage},
+    {"serial_with_show", SocketDir::Missing, "show --serial x", 2, {}, "vboard: --serial does not go with show\n" + kUsage},
     {"bad_number", SocketDir::Missing, "--board x", 2, {}, "vboard: --board wants a number\n" + kUsage},
     {"json_and_png", SocketDir::Missing, "show --json --png a.png", 2, {}, "vboard: --json and --png do not go together\n" + kUsage},
     {"show_option_without_show", SocketDir::Missing, "--json", 2, {}, "vboard: --json goes with show only (vboard show --json)\n" + kUsage},
