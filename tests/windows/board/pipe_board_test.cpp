@@ -282,7 +282,8 @@ struct UnavailableOption {
 
 TEST(VBoardWindowsOptions, PictureOptionsSayTheyAreNotAvailable)
 {
-	const UnavailableOption cases[] = {{{"--window"}, "--window"}, {{"show", "--png", "x.png"}, "--png"}};
+	const UnavailableOption cases[] = {
+	    {{"--window"}, "--window"}, {{"show", "--png", "x.png"}, "--png"}, {{"--serial", "x"}, "--serial"}};
 	for (const UnavailableOption &c : cases) {
 		std::vector<std::string> argv{VBoardExe()};
 		argv.insert(argv.end(), c.args.begin(), c.args.end());
