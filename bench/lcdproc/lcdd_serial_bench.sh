@@ -62,16 +62,23 @@ pids+=($!)
 printf 'hello\nscreen_add s\nscreen_set s -priority foreground -heartbeat off\n' >&3
 for row in 1 2 3 4; do printf 'widget_add s r%d string\n' "$row" >&3; done
 
-# rewrite RATE SECONDS: every line of the screen, RATE times a second.
+# rewrite RATE SECONDS: every cell of the screen changed, RATE times a
+# second; says how many frames a second it reached.
+pattern=ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789
+exec {nap}<> <(:) # read -t on it: a sleep without a process
 rewrite() {
-  local rate=$1 count=$(( $1 * $2 )) frame
-  local pause; pause=$(awk "BEGIN { printf \"%.4f\", 1 / $rate }")
+  local rate=$1 count=$(( $1 * $2 )) period=$(( 1000000 / $1 )) frame start now next
+  start=${EPOCHREALTIME/./}
   for (( frame = 0; frame < count; ++frame )); do
     for row in 1 2 3 4; do
-      printf 'widget_set s r%d 1 %d {%02d frame %08d}\n' "$row" "$row" "$row" "$frame" >&3
+      printf 'widget_set s r%d 1 %d {%s}\n' "$row" "$row" "${pattern:$(( (frame * 7 + row * 13) % 40 )):20}" >&3
     done
-    sleep "$pause"
+    next=$(( start + (frame + 1) * period ))
+    now=${EPOCHREALTIME/./}
+    if (( next > now )); then read -r -t "$(printf '0.%06d' $(( next - now )))" -u "$nap" || true; fi
   done
+  now=${EPOCHREALTIME/./}
+  reached=$(awk -v n="$count" -v t=$(( now - start )) 'BEGIN { printf "%.1f", n * 1e6 / t }')
 }
 on_cpu() { awk '{ print $1 }' "/proc/$1/schedstat"; }
 wchar() { awk '/^wchar/ { print $2 }' "/proc/$1/io"; }
@@ -82,8 +89,8 @@ rewrite 8 2 # settle
 cpu0=$(on_cpu "$vboard_pid"); t0=$(date +%s%N)
 rewrite 8 "$seconds"
 cpu1=$(on_cpu "$vboard_pid"); t1=$(date +%s%N)
-awk -v c=$(( cpu1 - cpu0 )) -v t=$(( t1 - t0 )) 'BEGIN {
-  printf "cpu   vboard at 8 rewrites/s: %.2f %% of a CPU over %.1f s (target < 5 %%)\n", 100 * c / t, t / 1e9 }'
+awk -v c=$(( cpu1 - cpu0 )) -v t=$(( t1 - t0 )) -v r="$reached" 'BEGIN {
+  printf "cpu   vboard at %s rewrites/s: %.2f %% of a CPU over %.1f s (target < 5 %%)\n", r, 100 * c / t, t / 1e9 }'
 
 sleep 1
 w0=$(wchar "$lcdd_pid"); s0=$(sizes); k0=$(taken)
@@ -91,6 +98,6 @@ rewrite 100 "$(( seconds < 10 ? seconds : 10 ))"
 sleep 1
 w1=$(wchar "$lcdd_pid"); s1=$(sizes); k1=$(taken)
 sent=$(( w1 - w0 - (s1 - s0) ))
-echo "lost  at 100 rewrites/s: LCDd wrote $sent bytes to the terminal, the adapter took $(( k1 - k0 )): $(( sent - (k1 - k0) )) lost (target 0)"
+echo "lost  at $reached rewrites/s: LCDd wrote $sent bytes to the terminal, the adapter took $(( k1 - k0 )): $(( sent - (k1 - k0) )) lost (target 0)"
 "$vboard" show --json | sed -n 's/.*"serial":\({[^}]*}\).*/serial \1/p; s/.*"ignored_while_busy":\([0-9]*\).*/ignored_while_busy \1/p'
 "$vboard" show
