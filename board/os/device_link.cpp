@@ -53,6 +53,17 @@ bool StaleLink(const std::string &path, const struct stat &st)
 	return target.rfind(kPtyPrefix, 0) == 0 && ::lstat(target.c_str(), &device) != 0 && errno == ENOENT;
 }
 
+// A link of ours to a pseudo-terminal that is there: another board's.
+bool LiveLink(const std::string &path)
+{
+	struct stat st {};
+	if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_uid != ::geteuid())
+		return false;
+	const std::string target = LinkTarget(path);
+	struct stat device {};
+	return target.rfind(kPtyPrefix, 0) == 0 && ::lstat(target.c_str(), &device) == 0 && S_ISCHR(device.st_mode);
+}
+
 } // namespace
 
 bool MakeDeviceLink(const std::string &path, const std::string &target, std::string &error)
@@ -68,8 +79,9 @@ bool MakeDeviceLink(const std::string &path, const std::string &target, std::str
 		::unlink(path.c_str());
 	// symlink() never replaces what is there: a file made in between is refused too.
 	if (::symlink(target.c_str(), path.c_str()) != 0) {
-		error = errno == EEXIST ? path + " exists and is not a link vboard left behind (remove it, or pick another path)"
-		                        : "cannot make the serial link " + path + ": " + std::strerror(errno);
+		error = errno != EEXIST ? "cannot make the serial link " + path + ": " + std::strerror(errno)
+		        : LiveLink(path) ? path + " is the serial link of another running board (end that one, or pick another path)"
+		                         : path + " exists and is not a link vboard left behind (remove it, or pick another path)";
 		return false;
 	}
 	return true;

@@ -105,7 +105,7 @@ int RunBoard(const vboard::Options &options)
 	g_serial = serial.get();
 	std::fprintf(stderr, "vboard: board %u plugged in at %s\n", options.board, path.c_str());
 	if (serial)
-		std::fprintf(stderr, "vboard: serial adapter at %s (%s)\n", options.serial.c_str(),
+		std::fprintf(stderr, "vboard: serial adapter at %s (%s)\n", serial->Status().path.c_str(),
 		             serial->Status().device.c_str());
 	UnplugOnExit(path, socket, options.board);
 

@@ -85,6 +85,10 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 			options.window = true;
 		} else if (arg == "--serial" && hasValue && !options.show) {
 			options.serial = argv[++i];
+			if (options.serial.empty()) {
+				error = "--serial wants the path of the link to make";
+				return false;
+			}
 		} else if (arg == "--json" && options.show && options.png.empty()) {
 			options.json = true;
 		} else if (arg == "--png" && hasValue && options.show && !options.json) {

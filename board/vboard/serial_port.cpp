@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <unistd.h>
 
 #include "os/device_link.h"
 
@@ -12,14 +14,24 @@ namespace {
 // master reports no event when one opens it.
 constexpr int kOpenCheckMs = 50;
 
+// The path as LCDd.conf needs it: absolute.
+std::string Absolute(const std::string &path)
+{
+	char cwd[PATH_MAX];
+	if (path.empty() || path[0] == '/' || !::getcwd(cwd, sizeof cwd))
+		return path;
+	return std::string(cwd) + "/" + path;
+}
+
 } // namespace
 
 std::unique_ptr<SerialPort> SerialPort::Open(Board &board, const std::string &path, std::string &error)
 {
 	board_os::PseudoTerminal terminal = board_os::PseudoTerminal::Make(error);
-	if (!terminal.Valid() || !board_os::MakeDeviceLink(path, terminal.SlaveName(), error))
+	const std::string link = Absolute(path);
+	if (!terminal.Valid() || !board_os::MakeDeviceLink(link, terminal.SlaveName(), error))
 		return nullptr;
-	return std::unique_ptr<SerialPort>(new SerialPort(board, std::move(terminal), path));
+	return std::unique_ptr<SerialPort>(new SerialPort(board, std::move(terminal), link));
 }
 
 SerialPort::SerialPort(Board &board, board_os::PseudoTerminal terminal, std::string path)

@@ -55,6 +55,8 @@ const CommandCase kCases[] = {
     {"unknown_option", SocketDir::Missing, "--bogus", 2, {}, "vboard: unexpected argument '--bogus'\n" + kUsage},
     {"missing_value", SocketDir::Missing, "show --board", 2, {}, "vboard: --board needs a value\n" + kUsage},
     {"serial_without_path", SocketDir::Missing, "--serial", 2, {}, "vboard: --serial needs a value\n" + kUsage},
+    {"serial_empty_path", SocketDir::Missing, "--serial ''", 2, {},
+     "vboard: --serial wants the path of the link to make\n" + kUsage},
     {"serial_with_show", SocketDir::Missing, "show --serial x", 2, {}, "vboard: --serial does not go with show\n" + kUsage},
     {"bad_number", SocketDir::Missing, "--board x", 2, {}, "vboard: --board wants a number\n" + kUsage},
     {"json_and_png", SocketDir::Missing, "show --json --png a.png", 2, {}, "vboard: --json and --png do not go together\n" + kUsage},

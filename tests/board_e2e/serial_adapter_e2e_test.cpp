@@ -63,6 +63,21 @@ TEST_F(SerialBoardTest, ReplaysLcddsStartStream)
 	EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), lcdpicture::renderLcd(expected));
 }
 
+TEST_F(SerialBoardTest, ASecondBoardOnTheSameLinkIsRefused)
+{
+	StartBoard();
+	int status = 0;
+	const std::string sockets = dir_.MakeDir("second");
+	::chmod(sockets.c_str(), 0700);
+	const std::string out = board_testing::RunAndCapture(
+	    {"/bin/sh", "-c", "VBOARD_DIR='" + sockets + "' exec " VBOARD_EXE " --serial '" + Link() + "' 2>&1"}, &status);
+	EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+	EXPECT_NE(out.find(Link() + " is the serial link of another running board"), std::string::npos) << out;
+	EXPECT_TRUE(Serial().value("path", "") == Link()) << "the first board's link was touched";
+	struct stat link {};
+	EXPECT_EQ(::lstat(Link().c_str(), &link), 0);
+}
+
 // 2400 data bytes in one go: all taken, none written while the controller
 // is busy, none before its time (41 us each), the last pass in DDRAM.
 TEST_F(SerialBoardTest, DrainsABurstAtTheControllersPaceLosingNothing)
