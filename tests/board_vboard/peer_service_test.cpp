@@ -372,4 +372,27 @@ TEST_F(PeerServiceTest, TheHoldersCommandsAllocateNothingOnceTheBuffersHaveGrown
 	EXPECT_EQ(board_.Display().ddram[0], 'A');
 }
 
+// While another driver (the serial adapter) drives the display, Open is
+// refused as on a held board; a holder that was there first keeps the board.
+TEST_F(PeerServiceTest, AnotherDriverMakesOpenBusy)
+{
+	bool driving = true;
+	service_.SetOtherDriver([&driving] { return driving; });
+	const PeerId first = service_.Admit(now_);
+	Send(first, kOpen);
+	service_.ServeTurn(now_);
+	EXPECT_EQ(Drain(first), std::vector<int32_t>{BRT_ERROR_BUSY});
+	EXPECT_FALSE(service_.Held());
+
+	driving = false;
+	Send(first, kOpen);
+	service_.ServeTurn(now_);
+	EXPECT_EQ(Drain(first), std::vector<int32_t>{BRT_SUCCESS});
+	driving = true;
+	Send(first, kOpen);
+	service_.ServeTurn(now_);
+	EXPECT_EQ(Drain(first), std::vector<int32_t>{BRT_SUCCESS});
+	EXPECT_TRUE(service_.Held());
+}
+
 } // namespace
