@@ -3,10 +3,12 @@
 # a client on LCDd's text protocol rewriting all four lines:
 #   cpu   vboard's time on a CPU (schedstat) while the client rewrites the
 #         screen 8 times a second, as a share of one CPU; target under 5 %
-#   lost  bytes LCDd wrote to the terminal that the adapter did not take,
-#         while the client rewrites 100 times a second: LCDd's written bytes
-#         (/proc/PID/io wchar) less what it wrote to the client and its log,
-#         against the adapter's bytes_taken; target 0
+#   lost  bytes LCDd tried to write to the terminal that the adapter did not
+#         take, while the client rewrites 100 times a second (LCDd itself
+#         draws 8 frames a second): LCDd's write calls (/proc/PID/io syscw:
+#         one per byte to the line, one per reply line to the client) less
+#         its reply lines, and the bytes they wrote (wchar less the replies'
+#         bytes), against the adapter's bytes_taken; target 0
 # Usage: bench/lcdproc/lcdd_serial_bench.sh [BUILD_DIR] [SECONDS (default 30)]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -81,9 +83,11 @@ rewrite() {
   reached=$(awk -v n="$count" -v t=$(( now - start )) 'BEGIN { printf "%.1f", n * 1e6 / t }')
 }
 on_cpu() { awk '{ print $1 }' "/proc/$1/schedstat"; }
-wchar() { awk '/^wchar/ { print $2 }' "/proc/$1/io"; }
+io() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/io"; }
 taken() { "$vboard" show --json | sed -n 's/.*"bytes_taken":\([0-9]*\).*/\1/p'; }
-sizes() { echo $(( $(stat -c %s "$work/replies") + $(stat -c %s "$work/LCDd.log") )); }
+# LCDd writes one byte per write call to the line, one line per write call to its client.
+reply_bytes() { stat -c %s "$work/replies"; }
+reply_lines() { wc -l <"$work/replies"; }
 
 rewrite 8 2 # settle
 cpu0=$(on_cpu "$vboard_pid"); t0=$(date +%s%N)
@@ -93,11 +97,15 @@ awk -v c=$(( cpu1 - cpu0 )) -v t=$(( t1 - t0 )) -v r="$reached" 'BEGIN {
   printf "cpu   vboard at %s rewrites/s: %.2f %% of a CPU over %.1f s (target < 5 %%)\n", r, 100 * c / t, t / 1e9 }'
 
 sleep 1
-w0=$(wchar "$lcdd_pid"); s0=$(sizes); k0=$(taken)
+g0=$(stat -c %s "$work/LCDd.log")
+w0=$(io "$lcdd_pid" wchar); c0=$(io "$lcdd_pid" syscw); b0=$(reply_bytes); l0=$(reply_lines); k0=$(taken)
 rewrite 100 "$(( seconds < 10 ? seconds : 10 ))"
 sleep 1
-w1=$(wchar "$lcdd_pid"); s1=$(sizes); k1=$(taken)
-sent=$(( w1 - w0 - (s1 - s0) ))
-echo "lost  at $reached rewrites/s: LCDd wrote $sent bytes to the terminal, the adapter took $(( k1 - k0 )): $(( sent - (k1 - k0) )) lost (target 0)"
+w1=$(io "$lcdd_pid" wchar); c1=$(io "$lcdd_pid" syscw); b1=$(reply_bytes); l1=$(reply_lines); k1=$(taken)
+(( $(stat -c %s "$work/LCDd.log") == g0 )) || echo "(LCDd wrote to its log meanwhile: its writes are counted below too)"
+tried=$(( c1 - c0 - (l1 - l0) ))
+wrote=$(( w1 - w0 - (b1 - b0) ))
+echo "lost  at $reached rewrites/s: LCDd tried to write $tried bytes to the terminal and wrote $wrote;" \
+  "the adapter took $(( k1 - k0 )): $(( tried - (k1 - k0) )) lost (target 0)"
 "$vboard" show --json | sed -n 's/.*"serial":\({[^}]*}\).*/serial \1/p; s/.*"ignored_while_busy":\([0-9]*\).*/ignored_while_busy \1/p'
 "$vboard" show
