@@ -44,6 +44,8 @@ class LcddClient {
 public:
 	bool Connect(int port)
 	{
+		if (fd_ >= 0)
+			::close(fd_);
 		fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
 		sockaddr_in address{};
 		address.sin_family = AF_INET;
