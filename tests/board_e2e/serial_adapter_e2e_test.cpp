@@ -102,7 +102,7 @@ TEST_F(SerialBoardTest, DrainsABurstAtTheControllersPaceLosingNothing)
 	ASSERT_EQ(ddram.size(), 80u);
 	for (std::size_t cell = 0; cell < 80; ++cell)
 		EXPECT_EQ(ddram[cell], burst[kCount - 80 + cell]) << "cell " << cell;
-	EXPECT_GE(took, kCount * 41us);
+	EXPECT_GE(took, (kCount - 1) * 41us); // the last byte is written 41 us after the one before it
 }
 
 TEST_F(SerialBoardTest, OneDriverAtATime)
