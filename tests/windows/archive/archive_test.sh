@@ -61,6 +61,12 @@ for example in hello custom_chars read_back clock; do
     || fail "$example: $(cat "$WORK/cc.log")"
 done
 
+# hello once more through its own CMakeLists.txt and find_package(Quasel).
+cmake -S "$top/examples/hello" -B "$WORK/cmake-hello" -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_C_COMPILER="$MINGW_CC" \
+      -DCMAKE_PREFIX_PATH="$top" -DCMAKE_EXE_LINKER_FLAGS=-static >"$WORK/cmake.log" 2>&1 \
+  && cmake --build "$WORK/cmake-hello" >>"$WORK/cmake.log" 2>&1 || fail "examples/hello with CMake: $(cat "$WORK/cmake.log")"
+cp "$WORK/cmake-hello/hello.exe" "$run_dir/hello_cmake.exe"
+
 # The programs run as the README says: Quasel.dll, Quasel.atf and the
 # stand-in's Brantor.dll beside them.
 cp "$top/bin/Quasel.dll" "$top/bin/Quasel.atf" "$top/stand-in/Brantor.dll" "$run_dir/"
@@ -77,8 +83,11 @@ start_board
 run msvc_probe || fail "msvc_probe: $? calls failed: $(cat "$WORK/out")"
 shows '.lines[0] == "MSVC LINK           " and .controller.display_on'
 
-run hello || fail "hello failed: $(cat "$WORK/out")"
-shows '.lines[0] == "HELLO               "'
+for hello in hello hello_cmake; do
+  run custom_chars || fail "custom_chars failed: $(cat "$WORK/out")"
+  run $hello || fail "$hello failed: $(cat "$WORK/out")"
+  shows '.lines == ["HELLO               ", "                    "]'
+done
 run custom_chars || fail "custom_chars failed: $(cat "$WORK/out")"
 shows '.controller.ddram[0:8] == [range(8)] and .lines[1] == "CGRAM glyphs 0-7    "'
 shows '.controller.cgram == [range(8) as $g | range(8) as $r | if $r >= 7 - $g then 31 else 0 end]'
