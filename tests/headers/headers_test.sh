@@ -23,7 +23,6 @@ int uses_both(BRT_HANDLE board)
 }
 CALLER
 
-msvc="-ffreestanding -fms-compatibility-version=19.20"
 # name|compiler|language and target flags
 table=(
   "C89|gcc|-x c -std=c89"
@@ -36,10 +35,10 @@ table=(
   "C++17|g++|-x c++ -std=c++17"
   "C++20|g++|-x c++ -std=c++20"
   "C++98 clang|clang++|-x c++ -std=c++98"
-  "MSVC x86 C|clang|--target=i686-pc-windows-msvc $msvc -x c"
-  "MSVC x86 C++|clang|--target=i686-pc-windows-msvc $msvc -x c++"
-  "MSVC x64 C|clang|--target=x86_64-pc-windows-msvc $msvc -x c"
-  "MSVC x64 C++|clang|--target=x86_64-pc-windows-msvc $msvc -x c++"
+  "MSVC x86 C|clang|--target=i686-pc-windows-msvc -x c"
+  "MSVC x86 C++|clang|--target=i686-pc-windows-msvc -x c++"
+  "MSVC x64 C|clang|--target=x86_64-pc-windows-msvc -x c"
+  "MSVC x64 C++|clang|--target=x86_64-pc-windows-msvc -x c++"
   "mingw-w64 x86 C89|i686-w64-mingw32-gcc|-x c -std=c89"
   "mingw-w64 x64 C++98|x86_64-w64-mingw32-g++|-x c++ -std=c++98"
 )
