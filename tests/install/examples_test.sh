@@ -22,10 +22,12 @@ build_example() {
     && cmake --build "$WORK/build-$1" >>"$WORK/cmake-$1.log" 2>&1 || fail "$1 does not build: $(cat "$WORK/cmake-$1.log")"
 }
 
-# run PROGRAM ARGS...: runs it from / with a bare environment; its output
-# goes to $WORK/out.
+# run PROGRAM ARGS...: runs it from / with a bare environment (only a
+# sanitizer build's settings pass); its output goes to $WORK/out.
+keep=()
+for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do [[ -z ${!v:-} ]] || keep+=("$v=${!v}"); done
 run() {
-  (cd / && env -i PATH=/usr/bin:/bin VBOARD_DIR="$VBOARD_DIR" TZ=UTC "$@") >"$WORK/out" 2>&1
+  (cd / && env -i PATH=/usr/bin:/bin VBOARD_DIR="$VBOARD_DIR" TZ=UTC "${keep[@]}" "$@") >"$WORK/out" 2>&1
 }
 
 # shows JQ: the board's state passes the jq test.
@@ -56,7 +58,7 @@ shows '.lines[0] == "READ BACK           "'
 
 note "clock"
 clock_line() { lcd_line 1 | grep -Eq '^[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} {6}$'; }
-(cd / && exec env -i PATH=/usr/bin:/bin VBOARD_DIR="$VBOARD_DIR" TZ=UTC "$WORK/build-clock/clock") >"$WORK/clock.log" 2>&1 &
+(cd / && exec env -i PATH=/usr/bin:/bin VBOARD_DIR="$VBOARD_DIR" TZ=UTC "${keep[@]}" "$WORK/build-clock/clock") >"$WORK/clock.log" 2>&1 &
 clock_pid=$!
 PIDS+=("$clock_pid")
 wait_for 10 clock_line || fail "line 1 shows no clock: '$(lcd_line 1)'"
@@ -67,6 +69,12 @@ kill -INT "$clock_pid"
 wait "$clock_pid" || fail "clock ended with $? on Ctrl+C: $(cat "$WORK/clock.log")"
 clock_line || fail "line 1 was not kept: '$(lcd_line 1)'"
 shows '.module.state == "stopped"'
+
+if [[ ${ORBELIN_SANITIZE:-OFF} == ON ]]; then
+  # A sanitizer runtime cannot be linked into a static program.
+  echo "PASS: examples (the static link is left out in a sanitizer build)"
+  exit 0
+fi
 
 note "hello, linked statically"
 export PKG_CONFIG_PATH="$installed/lib/pkgconfig"
