@@ -1,6 +1,8 @@
 /*
  * brantor.h - the board maker's USB library: the operations this system calls.
  *
+ *     #include <quasel/brantor.h>        link with -lBrantor (Brantor.lib)
+ *
  * A board handle names one open board; 0 means "no board". Every operation
  * returns a result code: BRT_SUCCESS (0) or one of the negative BRT_ERROR_*
  * values below. BRT_Open is the exception: it returns a handle.
@@ -18,7 +20,8 @@
  * BRT_ERROR_NOT_FOUND. The library never raises SIGPIPE.
  *
  * On Windows the library is Brantor.dll; programs import it by the
- * undecorated names of board/brantor.def (BRT_Open, not _BRT_Open@4).
+ * undecorated names of brantor.def (BRT_Open, not _BRT_Open@4; the file is
+ * in lib/ of the Windows archive), __stdcall on 32-bit.
  */
 #ifndef BRANTOR_H
 #define BRANTOR_H
@@ -36,7 +39,7 @@
 #endif
 
 /* BRT_API: how the declarations link. On Windows the library's exports come
- * from board/brantor.def, and callers import them; elsewhere the library
+ * from brantor.def, and callers import them; elsewhere the library
  * exports what is marked so. */
 #if defined(_WIN32)
 #if defined(BRANTOR_BUILDING)
@@ -134,7 +137,9 @@ BRT_API int32_t BRT_CALL BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code,
  *  BRT_ERROR_INVALID_PARAM. */
 BRT_API int32_t BRT_CALL BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count);
 
-/** Symbolic name of a result code ("BRT_ERROR_TIMEOUT"); never null, static storage. */
+/** Symbolic name of a result code ("BRT_ERROR_TIMEOUT"); never null, static
+ *  storage. A code it does not know (Quasel's own among them: use
+ *  ATF_LCDErrorName) gives "BRT_ERROR_OTHER". */
 BRT_API const char *BRT_CALL BRT_ErrorName(int32_t code);
 
 /** One sentence describing a result code, for people; never null, static storage. */

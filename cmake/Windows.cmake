@@ -29,14 +29,30 @@ function(orbelin_windows_def def out)
   set(${out} ${copy} PARENT_SCOPE)
 endfunction()
 
-# orbelin_dlltool_args(<def> <dll-name> <implib> <out-var>): the dlltool
-# command that writes the import library <implib> of <dll-name> from <def>.
-# --kill-at keeps the decorated names as the caller's symbols and imports
-# by the undecorated ones.
+# orbelin_dlltool_args(<def> <dll-name> <implib> <out-var>): the command
+# that writes the import library <implib> of <dll-name> from <def>. The
+# symbols keep their decoration and the DLL is asked for the undecorated
+# names (-k). llvm-dlltool writes the short import format, which GNU ld and
+# MSVC-style linkers (link.exe, lld-link) both take, the 32-bit ones with
+# their default /safeseh too; GNU dlltool's archives only GNU ld takes.
+find_program(ORBELIN_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14)
+if(NOT ORBELIN_LLVM_DLLTOOL)
+  message(WARNING "llvm-dlltool not found: the import libraries are GNU dlltool's, "
+          "which MSVC-style linkers refuse on 32-bit (scripts/deps installs llvm)")
+endif()
 function(orbelin_dlltool_args def dll implib out)
   orbelin_windows_def(${def} arch_def)
-  set(${out} ${MINGW_DLLTOOL} --input-def ${arch_def} --dllname ${dll}
-      --output-lib ${implib} --kill-at PARENT_SCOPE)
+  if(ORBELIN_LLVM_DLLTOOL)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      set(machine i386)
+    else()
+      set(machine i386:x86-64)
+    endif()
+    set(${out} ${ORBELIN_LLVM_DLLTOOL} -m ${machine} -d ${arch_def} -D ${dll} -l ${implib} -k PARENT_SCOPE)
+  else()
+    set(${out} ${MINGW_DLLTOOL} --input-def ${arch_def} --dllname ${dll}
+        --output-lib ${implib} --kill-at PARENT_SCOPE)
+  endif()
 endfunction()
 
 # orbelin_windows_dll(<target> DEF <def>): <target> becomes a DLL whose

@@ -58,7 +58,7 @@ cpack_add_component(Brantor DISPLAY_NAME "Brantor"
 cpack_add_component(Libraries DISPLAY_NAME "Quasel" DEPENDS Brantor
   DESCRIPTION "HD44780 character LCD library for a USB board\n Quasel drives an HD44780 character LCD on a USB board through the board\n library Brantor, with the ATF module Quasel.atf it downloads into the board.")
 cpack_add_component(Development DISPLAY_NAME "Quasel development files" DEPENDS Libraries Brantor
-  DESCRIPTION "HD44780 character LCD library for a USB board - development files\n Headers (lcd_api.h, brantor.h), pkg-config files (quasel, brantor) and\n the CMake package (find_package(Quasel CONFIG)) for programs using Quasel.")
+  DESCRIPTION "HD44780 character LCD library for a USB board - development files\n Headers (lcd_api.h, brantor.h), pkg-config files (quasel, brantor),\n the CMake package (find_package(Quasel CONFIG)), static libraries,\n reference pages (quasel(3)) and examples for programs using Quasel.")
 cpack_add_component(Orbelin DISPLAY_NAME "Orbelin" DEPENDS Libraries Brantor
   DESCRIPTION "clock and a line of text on a USB board's character LCD\n Orbelin shows the date and time on line 1 of the board's LCD and the text\n typed into its window on line 2.")
 cpack_add_component(VBoard DISPLAY_NAME "vboard"

@@ -2,7 +2,8 @@
 # (find_package(Quasel CONFIG) -> Quasel::Quasel, Brantor::Brantor) and, on
 # Linux, pkg-config files (quasel.pc, brantor.pc). Both are relocatable: they
 # locate the prefix from where they are installed, so `cmake --install
-# --prefix P` and a package in /usr give working files alike.
+# --prefix P` and a package in /usr give working files alike (in /usr the
+# pkg-config files name /usr itself, for plain flags).
 include(CMakePackageConfigHelpers)
 
 set(QUASEL_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quasel)
@@ -28,8 +29,15 @@ if(UNIX)
   # From <prefix>/<libdir>/pkgconfig back up to <prefix>.
   file(RELATIVE_PATH QUASEL_PC_TO_PREFIX /${pc_dir} /)
   string(REGEX REPLACE "/$" "" QUASEL_PC_TO_PREFIX "${QUASEL_PC_TO_PREFIX}")
+  # Everything but the prefix line is filled in now; that one is written
+  # when the files are installed (InstallPkgConfig.cmake).
+  set(QUASEL_PC_PREFIX @QUASEL_PC_PREFIX@)
   foreach(pc quasel brantor)
-    configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${config_dir}/${pc}.pc @ONLY)
-    install(FILES ${config_dir}/${pc}.pc DESTINATION ${pc_dir} COMPONENT Development)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${config_dir}/${pc}.pc.in @ONLY)
   endforeach()
+  install(CODE "
+    set(pc_sources \"${config_dir}\")
+    set(pc_dir \"${pc_dir}\")
+    set(pc_to_prefix \"${QUASEL_PC_TO_PREFIX}\")
+    include(\"${CMAKE_CURRENT_LIST_DIR}/InstallPkgConfig.cmake\")" COMPONENT Development)
 endif()

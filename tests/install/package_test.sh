@@ -21,7 +21,9 @@ table=(
   "libbrantor1|$lib/libBrantor.so.1|libc6 "
   "libquasel-dev|usr/include/quasel/lcd_api.h usr/include/quasel/brantor.h $lib/libQuasel.so $lib/libBrantor.so
    $lib/pkgconfig/quasel.pc $lib/pkgconfig/brantor.pc $lib/cmake/Quasel/QuaselConfig.cmake
-   $lib/cmake/Quasel/QuaselConfigVersion.cmake|libquasel1 (= $version)|libbrantor1 (= $version)"
+   $lib/cmake/Quasel/QuaselConfigVersion.cmake $lib/libQuasel.a $lib/libBrantor.a
+   usr/share/man/man3/quasel.3.gz usr/share/man/man3/ATF_LCDPuts.3.gz
+   usr/share/doc/libquasel-dev/examples/hello/hello.c|libquasel1 (= $version)|libbrantor1 (= $version)"
   "orbelin|usr/bin/Orbelin usr/share/applications/orbelin.desktop usr/share/icons/hicolor/32x32/apps/orbelin.png
    usr/share/icons/hicolor/16x16/apps/orbelin.png usr/share/man/man1/Orbelin.1.gz|libquasel1 (= $version)|libqt6widgets6 |qt6-qpa-plugins"
   "vboard|usr/bin/vboard usr/share/man/man1/vboard.1.gz|libqt6gui6 |zlib1g "
@@ -85,6 +87,11 @@ else
   note "no root: the packages are unpacked with dpkg-deb -x"
   for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$root"; done
 fi
+
+note "the installed development files"
+read -ra flags <<<"$(PKG_CONFIG_LIBDIR="$root/$lib/pkgconfig" pkg-config --cflags --libs quasel)"
+[[ ${flags[*]} == "-lQuasel -lBrantor" ]] || fail "pkg-config quasel in /usr gives '${flags[*]}'"
+MANWIDTH=80 man -M "$root/usr/share/man" 3 ATF_LCDPuts 2>&1 | grep -q 'ATF_LCDPuts' || fail "man 3 ATF_LCDPuts finds nothing"
 
 note "the installed Orbelin"
 for exe in usr/bin/Orbelin usr/bin/vboard "$lib/libQuasel.so.1"; do

@@ -2,8 +2,8 @@
  * writes its argument on line 1. Built against an installed Quasel only. */
 #include <stdio.h>
 
-#include "lcd_api.h"
-#include "brantor.h"
+#include <quasel/lcd_api.h>
+#include <quasel/brantor.h>
 
 static int Check(const char *what, int32_t result)
 {
