@@ -22,7 +22,7 @@ struct Outcome {
 };
 
 // Where the case's VBOARD_DIR points.
-enum class SocketDir { Missing, OpenToOthers, BoardRunning };
+enum class SocketDir { Missing, OpenToOthers, BoardRunning, RelativePath, Dot };
 
 struct CommandCase {
 	const char *name;
@@ -66,6 +66,14 @@ const CommandCase kCases[] = {
     {"board_taken", SocketDir::BoardRunning, "--board 0", 1, {},
      "vboard: board 0 is already plugged in by another program at @/board-0.sock "
      "(end that one, or pick another number with --board N)\n"},
+    {"relative_directory", SocketDir::RelativePath, "show", 1, {},
+     "vboard show: VBOARD_DIR=@ is a relative path, which names another directory from each current directory "
+     "(give the path from /, or a name without '/' for a set of boards of your own)\n"},
+    {"relative_directory_of_a_board", SocketDir::RelativePath, "--board 0", 1, {},
+     "vboard: VBOARD_DIR=@ is a relative path, which names another directory from each current directory "
+     "(give the path from /, or a name without '/' for a set of boards of your own)\n"},
+    {"dot_is_no_name", SocketDir::Dot, "show", 1, {},
+     "vboard show: VBOARD_DIR=.. is not a name for a set of boards (pick a name without '/', or a path from /)\n"},
 };
 
 std::string ReplaceAll(std::string text, const std::string &from, const std::string &to)
@@ -92,6 +100,8 @@ protected:
 			board_ = std::make_unique<board_testing::VBoardProcess>(VBOARD_EXE, path, 0);
 			return board_->Ready() ? path : std::string();
 		}
+		case SocketDir::RelativePath: return "h3/boards";
+		case SocketDir::Dot: return "..";
 		}
 		return {};
 	}
@@ -127,6 +137,8 @@ TEST_P(CommandLineTest, ExitStatusAndWords)
 	if (c.out.empty()) {
 		EXPECT_EQ(outcome.out, "");
 	}
+	struct stat st {};
+	EXPECT_NE(::stat((dir_.Path() + "/h3").c_str(), &st), 0) << "a directory was made from a relative VBOARD_DIR";
 }
 
 // Every option --help lists is in the manual page and in the README.
