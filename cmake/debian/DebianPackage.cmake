@@ -14,6 +14,10 @@ set(ORBELIN_PACKAGE_MAINTAINER "Orbelin developers <orbelin-dev@example.org>"
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orbelin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# Each package's summary is the first line of its component's description
+# (below). CPackDeb puts a project-wide summary in front of that unless it
+# is CPack's own default, so the default it is.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 set(CPACK_PACKAGE_CONTACT "${ORBELIN_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Binaries go in unstripped: CPack splits their debug information off into
@@ -23,7 +27,11 @@ set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/prepare_binaries.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/finish_packages.cmake)
 # For finish_packages.cmake.
-set(CPACK_ORBELIN_MULTIARCH_SAME libquasel1 libbrantor1 libquasel-dev)
+# Multi-Arch: same needs the libraries in the multiarch directory (as the
+# deb preset has them): then those of several architectures install side by side.
+if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib/${CMAKE_LIBRARY_ARCHITECTURE}")
+  set(CPACK_ORBELIN_MULTIARCH_SAME libquasel1 libbrantor1 libquasel-dev)
+endif()
 set(CPACK_ORBELIN_MULTIARCH_FOREIGN libquasel-data)
 set(CPACK_ORBELIN_SYMBOLS_DIR ${CMAKE_CURRENT_LIST_DIR}/symbols)
 set(CPACK_ORBELIN_VERSION ${PROJECT_VERSION})
@@ -67,57 +75,58 @@ set(CPACK_DEBIAN_VBOARD_PACKAGE_RECOMMENDS qt6-qpa-plugins) # for --window
 
 include(CPack)
 
-# Each package's summary, then its long description: lines start with one
-# space, and a line of " ." parts paragraphs.
+# Each package's summary, then its long description, whose paragraphs are
+# parted by an empty line (CPackDeb indents the lines and turns empty ones
+# into " .").
 cpack_add_component(Brantor DISPLAY_NAME "Brantor"
   DESCRIPTION "USB board library stand-in that reaches a virtual board
- libBrantor.so.1 offers the calls of the USB board library Brantor (open and
- close a board, download an ATF module, run its commands, read) and carries
- them over a local socket to vboard, a simulated board with an HD44780
- character LCD, in place of a USB device.
- .
- With it, programs written for the board, such as Orbelin, run without the
- hardware.")
+libBrantor.so.1 offers the calls of the USB board library Brantor (open and
+close a board, download an ATF module, run its commands, read) and carries
+them over a local socket to vboard, a simulated board with an HD44780
+character LCD, in place of a USB device.
+
+With it, programs written for the board, such as Orbelin, run without the
+hardware.")
 cpack_add_component(ModuleFile DISPLAY_NAME "Quasel module file"
   DESCRIPTION "HD44780 LCD library for a USB board (ATF module)
- Quasel drives an HD44780 character LCD wired to a programmable USB board.
- .
- This package holds Quasel.atf, the ATF module Quasel downloads into the
- board when it attaches. It is the same file on every architecture.")
+Quasel drives an HD44780 character LCD wired to a programmable USB board.
+
+This package holds Quasel.atf, the ATF module Quasel downloads into the
+board when it attaches. It is the same file on every architecture.")
 cpack_add_component(Libraries DISPLAY_NAME "Quasel" DEPENDS Brantor ModuleFile
   DESCRIPTION "HD44780 LCD library for a USB board (runtime)
- Quasel drives an HD44780 character LCD (such as a 20x2 display) wired to a
- programmable USB board, through the board library Brantor. Its nine C
- functions attach and detach the ATF module, initialise the display, write
- instructions and characters, read the status and the data, select the
- port and write strings.
- .
- This package holds the shared library libQuasel.so.1.")
+Quasel drives an HD44780 character LCD (such as a 20x2 display) wired to a
+programmable USB board, through the board library Brantor. Its nine C
+functions attach and detach the ATF module, initialise the display, write
+instructions and characters, read the status and the data, select the
+port and write strings.
+
+This package holds the shared library libQuasel.so.1.")
 cpack_add_component(Development DISPLAY_NAME "Quasel development files" DEPENDS Libraries Brantor
   DESCRIPTION "HD44780 LCD library for a USB board (development files)
- Quasel drives an HD44780 character LCD wired to a programmable USB board,
- through the board library Brantor.
- .
- This package holds what programs using Quasel are built with: the headers
- lcd_api.h and brantor.h, the pkg-config files quasel and brantor, and the
- CMake package for find_package(Quasel CONFIG).")
+Quasel drives an HD44780 character LCD wired to a programmable USB board,
+through the board library Brantor.
+
+This package holds what programs using Quasel are built with: the headers
+lcd_api.h and brantor.h, the pkg-config files quasel and brantor, and the
+CMake package for find_package(Quasel CONFIG).")
 cpack_add_component(Orbelin DISPLAY_NAME "Orbelin" DEPENDS Libraries Brantor
   DESCRIPTION "clock and text on a USB character LCD
- Orbelin is a small window that keeps the date and time on line 1 of an
- HD44780 character LCD behind a USB board, rewritten every second, and puts
- the text typed into its edit box on line 2.
- .
- Its texts are in Japanese. With the vboard package it runs on a virtual
- board.")
+Orbelin is a small window that keeps the date and time on line 1 of an
+HD44780 character LCD behind a USB board, rewritten every second, and puts
+the text typed into its edit box on line 2.
+
+Its texts are in Japanese. With the vboard package it runs on a virtual
+board.")
 cpack_add_component(VBoard DISPLAY_NAME "vboard"
   DESCRIPTION "virtual USB LCD board for trying programs without hardware
- While vboard runs, a simulated USB board with an HD44780 character LCD is
- plugged in: programs using the board library stand-in libBrantor reach it
- as they would reach the real board. It draws the display in the terminal
- and, on a desktop, in a window.
- .
- It models the controller faithfully (busy times, address wraps, shifts,
- CGRAM, the character ROM) and can print or trace what programs do.")
+While vboard runs, a simulated USB board with an HD44780 character LCD is
+plugged in: programs using the board library stand-in libBrantor reach it
+as they would reach the real board. It draws the display in the terminal
+and, on a desktop, in a window.
+
+It models the controller faithfully (busy times, address wraps, shifts,
+CGRAM, the character ROM) and can print or trace what programs do.")
 
 # Documents every Debian package carries (the packages are native: the
 # changelog is changelog.gz).

@@ -7,9 +7,14 @@
 #    foreign on the architecture-independent module file package;
 #  - a symbols file for each shared library package, checked against the
 #    library in it by dpkg-gensymbols: any change of its exports fails here;
-#  - the debug symbol packages named *.deb, as Debian ships them.
+#  - in the -dbgsym packages, debug files that are not executable and, for
+#    the documents, a link to those of the package they belong to (as Debian
+#    has it);
+#  - md5sums listing the files by their paths in the package.
 # Set by DebianPackage.cmake: CPACK_ORBELIN_MULTIARCH_SAME,
 # CPACK_ORBELIN_MULTIARCH_FOREIGN, CPACK_ORBELIN_SYMBOLS_DIR, CPACK_ORBELIN_VERSION.
+
+cmake_policy(VERSION 3.20)
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -38,8 +43,8 @@ endfunction()
 
 function(add_multiarch tree value)
   file(READ ${tree}/DEBIAN/control control)
-  string(REGEX REPLACE "(\nArchitecture: [^\n]*\n)" "\\1Multi-Arch: ${value}\n" control "${control}")
-  file(WRITE ${tree}/DEBIAN/control "${control}")
+  string(STRIP "${control}" control)
+  file(WRITE ${tree}/DEBIAN/control "${control}\nMulti-Arch: ${value}\n")
 endfunction()
 
 function(add_symbols tree name)
@@ -49,6 +54,30 @@ function(add_symbols tree name)
   endif()
   run(dpkg-gensymbols -c4 -q -p${name} -v${CPACK_ORBELIN_VERSION} -P${tree} -I${template} -O${tree}/DEBIAN/symbols)
   file(CHMOD ${tree}/DEBIAN/symbols PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endfunction()
+
+function(finish_dbgsym tree name)
+  file(GLOB_RECURSE debug_files ${tree}/usr/lib/debug/*)
+  foreach(f IN LISTS debug_files)
+    file(CHMOD ${f} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  endforeach()
+  string(REGEX REPLACE "-dbgsym$" "" base "${name}")
+  file(MAKE_DIRECTORY ${tree}/usr/share/doc)
+  file(CREATE_LINK ${base} ${tree}/usr/share/doc/${name} SYMBOLIC)
+endfunction()
+
+function(write_md5sums tree)
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${tree} ${tree}/*)
+  list(FILTER files EXCLUDE REGEX "^DEBIAN/")
+  list(SORT files)
+  set(sums "")
+  foreach(f IN LISTS files)
+    if(NOT IS_SYMLINK ${tree}/${f})
+      file(MD5 ${tree}/${f} sum)
+      string(APPEND sums "${sum}  ${f}\n")
+    endif()
+  endforeach()
+  file(WRITE ${tree}/DEBIAN/md5sums "${sums}")
 endfunction()
 
 foreach(deb IN LISTS CPACK_PACKAGE_FILES)
@@ -62,10 +91,10 @@ foreach(deb IN LISTS CPACK_PACKAGE_FILES)
     add_multiarch(${tree} ${multiarch})
   endif()
   add_symbols(${tree} ${name})
-  string(REGEX REPLACE "\\.ddeb$" ".deb" packed "${deb}")
-  run(dpkg-deb --root-owner-group -b ${tree} ${packed})
-  if(NOT packed STREQUAL deb)
-    file(REMOVE ${deb})
+  if(name MATCHES "-dbgsym$")
+    finish_dbgsym(${tree} ${name})
   endif()
+  write_md5sums(${tree})
+  run(dpkg-deb --root-owner-group -b ${tree} ${deb})
   file(REMOVE_RECURSE ${tree})
 endforeach()
