@@ -56,7 +56,15 @@ inline constexpr const char kOptionsHelp[] =
     "  --png FILE       show: write the LCD's picture to FILE as PNG\n"
 #endif
     "  --help           print this help and exit\n"
-    "  --version        print the version and exit\n";
+    "  --version        print the version and exit\n"
+    "\n"
+    "VBOARD_DIR=NAME (a name without '/') picks a private set of boards of that\n"
+#if defined(_WIN32)
+    "name, the same from any directory (a tag in the boards' pipe names).\n";
+#else
+    "name, the same from any directory; VBOARD_DIR=/PATH (a path from /) is the\n"
+    "directory of the boards' sockets itself; a relative path is refused.\n";
+#endif
 
 // Parses argv; on failure returns false with `error` set.
 bool ParseOptions(int argc, char **argv, Options &options, std::string &error);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -156,6 +157,52 @@ TEST(VboardDocuments, NameEveryOptionOfTheHelp)
 		const std::string option = line.substr(3, line.find(' ', 3) - 3); // "\n  --board N " -> "--board"
 		EXPECT_NE(manPage.find(ReplaceAll(option, "-", "\\-")), std::string::npos) << option << " is not in vboard.1";
 		EXPECT_NE(readme.find(option), std::string::npos) << option << " is not in README.md";
+	}
+}
+
+// --help, both manual pages and the README say what VBOARD_DIR means in the
+// same words (manual pages and README fold lines anywhere).
+TEST(VboardDocuments, SayWhatVboardDirMeansInTheSameWords)
+{
+	const auto words = [](const std::string &text) {
+		std::string joined;
+		for (char c : text)
+			joined += c == '\n' ? ' ' : c;
+		for (const char *roff : {"\\-", "`", ".BI ", ".B ", "= "})
+			joined = ReplaceAll(joined, roff, roff[0] == '\\' ? "-" : roff[0] == '=' ? "=" : "");
+		return joined;
+	};
+	const auto read = [](const char *path) {
+		std::ifstream in(path);
+		return std::string(std::istreambuf_iterator<char>(in), {});
+	};
+	int status = 0;
+	const std::string help = board_testing::RunAndCapture({VBOARD_EXE, "--help"}, &status);
+	const std::string meaning = "picks a private set of boards of that name, the same from any directory";
+	const std::string path = "(a path from /) is the directory of the boards' sockets itself; a relative path is refused";
+	for (const auto &[name, text] : {std::pair<const char *, std::string>{"--help", help},
+	                                 {"vboard.1", read(VBOARD_MAN_PAGE)},
+	                                 {"Orbelin.1", read(ORBELIN_MAN_PAGE)},
+	                                 {"README.md", read(README_FILE)}}) {
+		const std::string said = words(text);
+		EXPECT_NE(said.find("VBOARD_DIR=NAME (a name without '/') " + meaning), std::string::npos) << name << ": " << said;
+		EXPECT_NE(said.find(path), std::string::npos) << name;
+	}
+}
+
+// Both manual pages have the sections a user looks for, and name the
+// environment the programs read.
+TEST(VboardDocuments, ManualPagesHaveTheirSections)
+{
+	const auto read = [](const char *path) {
+		std::ifstream in(path);
+		return std::string(std::istreambuf_iterator<char>(in), {});
+	};
+	for (const char *path : {VBOARD_MAN_PAGE, ORBELIN_MAN_PAGE}) {
+		const std::string page = read(path);
+		for (const char *needed : {".SH EXIT STATUS\n", ".SH ENVIRONMENT\n", ".SH SEE ALSO\n", ".B VBOARD_DIR\n",
+		                           ".B XDG_RUNTIME_DIR\n", ".BR LANG \", \" LC_ALL"})
+			EXPECT_NE(page.find(needed), std::string::npos) << path << " lacks " << needed;
 	}
 }
 
