@@ -163,5 +163,11 @@ scenario_board_by_name() {
     || fail "Orbelin.exe started from / shows no clock on the board plugged in from $WORK/a: '$(lcd_line 1)'"
 }
 
+# The prefix has Marlett, the font Wine draws the caption buttons with
+# (without it they show letters, "r" for the close button).
+scenario_caption_font() {
+  [[ $(probe font Marlett) == Marlett ]] || fail "no Marlett in the Wine prefix $WINE_PREFIX"
+}
+
 "scenario_$1"
 echo "PASS: $1"
