@@ -1,5 +1,7 @@
 // Build step: writes the program icon's images as PNG files for the desktop
-// entry. Usage: orbelin_export_icon DIR  (writes DIR/orbelin-32.png, DIR/orbelin-16.png)
+// entry. Usage: orbelin_export_icon DIR  (writes DIR/orbelin-N.png: N = 16
+// and 32 as drawn, 48, 64 and 128 scaled from the 32 x 32 picture without
+// smoothing, so its pixels stay sharp)
 #include <cstdio>
 #include <string>
 
@@ -12,9 +14,12 @@ int main(int argc, char **argv)
 		std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
 		return 2;
 	}
-	for (int width : {32, 16}) {
-		const std::string path = std::string(argv[1]) + "/orbelin-" + std::to_string(width) + ".png";
-		if (!afxres::SaveIconPng(IDR_MAINFRAME, width, path.c_str())) {
+	struct Size {
+		int drawn, written;
+	};
+	for (const Size size : {Size{32, 32}, Size{16, 16}, Size{32, 48}, Size{32, 64}, Size{32, 128}}) {
+		const std::string path = std::string(argv[1]) + "/orbelin-" + std::to_string(size.written) + ".png";
+		if (!afxres::SaveIconPng(IDR_MAINFRAME, size.drawn, path.c_str(), size.written)) {
 			std::fprintf(stderr, "%s: cannot write %s\n", argv[0], path.c_str());
 			return 1;
 		}

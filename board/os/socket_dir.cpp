@@ -4,21 +4,45 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace board_os {
 namespace {
 
-std::string ChosenDirectory()
+std::string DefaultDirectory()
 {
-	const char *overrideDir = std::getenv(kSocketDirVariable);
-	if (overrideDir && *overrideDir)
-		return overrideDir;
 	const char *runtime = std::getenv("XDG_RUNTIME_DIR");
 	if (runtime && runtime[0] == '/')
 		return std::string(runtime) + "/vboard";
 	return "/tmp/vboard-" + std::to_string(::geteuid());
+}
+
+// The directories to go through, outermost first (the last is the socket
+// directory), or why $VBOARD_DIR names none.
+struct Chosen {
+	std::vector<std::string> dirs;
+	std::string error;
+};
+
+Chosen ChosenDirectories()
+{
+	const char *value = std::getenv(kSocketDirVariable);
+	if (!value || !*value)
+		return {{DefaultDirectory()}, {}};
+	const std::string text = value;
+	const std::string quoted = std::string(kSocketDirVariable) + "=" + text;
+	if (text.find('/') == std::string::npos) {
+		if (text == "." || text == "..")
+			return {{}, quoted + " is not a name for a set of boards (pick a name without '/', or a path from /)"};
+		return {{DefaultDirectory(), DefaultDirectory() + "/" + text}, {}};
+	}
+	if (text[0] != '/')
+		return {{}, quoted + " is a relative path, which names another directory from each current directory "
+		                     "(give the path from /, or a name without '/' for a set of boards of your own)"};
+	return {{text}, {}};
 }
 
 std::string Mode(mode_t mode)
@@ -50,13 +74,17 @@ std::string CheckPrivate(const std::string &dir, bool &missing)
 
 SocketDir ResolveSocketDir(bool create)
 {
-	const std::string dir = ChosenDirectory();
-	if (create && ::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-		return {{}, "cannot make socket directory " + dir + ": " + std::strerror(errno), false};
-	bool missing = false;
-	if (std::string error = CheckPrivate(dir, missing); !error.empty())
-		return {{}, error, missing};
-	return {dir, {}, false};
+	const Chosen chosen = ChosenDirectories();
+	if (chosen.dirs.empty())
+		return {{}, chosen.error, false};
+	for (const std::string &dir : chosen.dirs) {
+		if (create && ::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+			return {{}, "cannot make socket directory " + dir + ": " + std::strerror(errno), false};
+		bool missing = false;
+		if (std::string error = CheckPrivate(dir, missing); !error.empty())
+			return {{}, error, missing};
+	}
+	return {chosen.dirs.back(), {}, false};
 }
 
 std::string BoardSocketPath(const std::string &dir, uint32_t board)

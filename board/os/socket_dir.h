@@ -1,11 +1,15 @@
 // Where boards listen.
 //
-// Unix: sockets <dir>/board-N.sock, with <dir> one of
-//   $VBOARD_DIR                 (an override, e.g. one directory per test)
-//   $XDG_RUNTIME_DIR/vboard
-//   /tmp/vboard-<uid>
-// The directory must be a real directory (not a symlink) owned by this user
-// with no access for group or others; the board creates it 0700 if missing.
+// Unix: sockets <dir>/board-N.sock, with <dir>
+//   $XDG_RUNTIME_DIR/vboard, else /tmp/vboard-<uid> (the default directory)
+//   <default directory>/<name>  with VBOARD_DIR=<name>, a name without '/':
+//                               a private set of boards, the same from any
+//                               current directory (e.g. one per test)
+//   $VBOARD_DIR                 with a path from / (a relative path is refused:
+//                               it would name another directory from each
+//                               current directory)
+// Each directory must be a real directory (not a symlink) owned by this user
+// with no access for group or others; the board creates them 0700 if missing.
 //
 // Windows: named pipes \\.\pipe\vboard-<user>[-<tag>]-board-N, where
 // <tag> is $VBOARD_DIR with path separators and colons as '_' (no directory
@@ -25,8 +29,8 @@ struct SocketDir {
 	bool missing = false; // on failure: the directory is not there (so no board is)
 };
 
-// The directory as chosen above. With `create`, a missing directory is made
-// (mode 0700); either way it is then checked for type, owner and mode.
+// The directory as chosen above. With `create`, missing directories are made
+// (mode 0700); either way they are then checked for type, owner and mode.
 SocketDir ResolveSocketDir(bool create);
 
 // <dir>/board-<board>.sock

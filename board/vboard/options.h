@@ -73,7 +73,14 @@ inline constexpr const char kOptionsHelp[] =
     "There is no flow control: bytes LCDd sends while the pseudo-terminal is full\n"
     "are lost. Restart LCDd whenever vboard is restarted.\n"
 #endif
-    ;
+    "\n"
+    "VBOARD_DIR=NAME (a name without '/') picks a private set of boards of that\n"
+#if defined(_WIN32)
+    "name, the same from any directory (a tag in the boards' pipe names).\n";
+#else
+    "name, the same from any directory; VBOARD_DIR=/PATH (a path from /) is the\n"
+    "directory of the boards' sockets itself; a relative path is refused.\n";
+#endif
 
 // Whether this build has the serial adapter (--serial): Windows has no
 // pseudo-terminal.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,7 +23,7 @@ struct Outcome {
 };
 
 // Where the case's VBOARD_DIR points.
-enum class SocketDir { Missing, OpenToOthers, BoardRunning };
+enum class SocketDir { Missing, OpenToOthers, BoardRunning, RelativePath, Dot };
 
 struct CommandCase {
 	const char *name;
@@ -70,6 +71,14 @@ const CommandCase kCases[] = {
     {"board_taken", SocketDir::BoardRunning, "--board 0", 1, {},
      "vboard: board 0 is already plugged in by another program at @/board-0.sock "
      "(end that one, or pick another number with --board N)\n"},
+    {"relative_directory", SocketDir::RelativePath, "show", 1, {},
+     "vboard show: VBOARD_DIR=@ is a relative path, which names another directory from each current directory "
+     "(give the path from /, or a name without '/' for a set of boards of your own)\n"},
+    {"relative_directory_of_a_board", SocketDir::RelativePath, "--board 0", 1, {},
+     "vboard: VBOARD_DIR=@ is a relative path, which names another directory from each current directory "
+     "(give the path from /, or a name without '/' for a set of boards of your own)\n"},
+    {"dot_is_no_name", SocketDir::Dot, "show", 1, {},
+     "vboard show: VBOARD_DIR=.. is not a name for a set of boards (pick a name without '/', or a path from /)\n"},
 };
 
 std::string ReplaceAll(std::string text, const std::string &from, const std::string &to)
@@ -96,6 +105,8 @@ protected:
 			board_ = std::make_unique<board_testing::VBoardProcess>(VBOARD_EXE, path, 0);
 			return board_->Ready() ? path : std::string();
 		}
+		case SocketDir::RelativePath: return "h3/boards";
+		case SocketDir::Dot: return "..";
 		}
 		return {};
 	}
@@ -131,6 +142,8 @@ TEST_P(CommandLineTest, ExitStatusAndWords)
 	if (c.out.empty()) {
 		EXPECT_EQ(outcome.out, "");
 	}
+	struct stat st {};
+	EXPECT_NE(::stat((dir_.Path() + "/h3").c_str(), &st), 0) << "a directory was made from a relative VBOARD_DIR";
 }
 
 // Every option --help lists is in the manual page and in the README.
@@ -148,6 +161,52 @@ TEST(VboardDocuments, NameEveryOptionOfTheHelp)
 		const std::string option = line.substr(3, line.find(' ', 3) - 3); // "\n  --board N " -> "--board"
 		EXPECT_NE(manPage.find(ReplaceAll(option, "-", "\\-")), std::string::npos) << option << " is not in vboard.1";
 		EXPECT_NE(readme.find(option), std::string::npos) << option << " is not in README.md";
+	}
+}
+
+// --help, both manual pages and the README say what VBOARD_DIR means in the
+// same words (manual pages and README fold lines anywhere).
+TEST(VboardDocuments, SayWhatVboardDirMeansInTheSameWords)
+{
+	const auto words = [](const std::string &text) {
+		std::string joined;
+		for (char c : text)
+			joined += c == '\n' ? ' ' : c;
+		for (const char *roff : {"\\-", "`", ".BI ", ".B ", "= "})
+			joined = ReplaceAll(joined, roff, roff[0] == '\\' ? "-" : roff[0] == '=' ? "=" : "");
+		return joined;
+	};
+	const auto read = [](const char *path) {
+		std::ifstream in(path);
+		return std::string(std::istreambuf_iterator<char>(in), {});
+	};
+	int status = 0;
+	const std::string help = board_testing::RunAndCapture({VBOARD_EXE, "--help"}, &status);
+	const std::string meaning = "picks a private set of boards of that name, the same from any directory";
+	const std::string path = "(a path from /) is the directory of the boards' sockets itself; a relative path is refused";
+	for (const auto &[name, text] : {std::pair<const char *, std::string>{"--help", help},
+	                                 {"vboard.1", read(VBOARD_MAN_PAGE)},
+	                                 {"Orbelin.1", read(ORBELIN_MAN_PAGE)},
+	                                 {"README.md", read(README_FILE)}}) {
+		const std::string said = words(text);
+		EXPECT_NE(said.find("VBOARD_DIR=NAME (a name without '/') " + meaning), std::string::npos) << name << ": " << said;
+		EXPECT_NE(said.find(path), std::string::npos) << name;
+	}
+}
+
+// Both manual pages have the sections a user looks for, and name the
+// environment the programs read.
+TEST(VboardDocuments, ManualPagesHaveTheirSections)
+{
+	const auto read = [](const char *path) {
+		std::ifstream in(path);
+		return std::string(std::istreambuf_iterator<char>(in), {});
+	};
+	for (const char *path : {VBOARD_MAN_PAGE, ORBELIN_MAN_PAGE}) {
+		const std::string page = read(path);
+		for (const char *needed : {".SH EXIT STATUS\n", ".SH ENVIRONMENT\n", ".SH SEE ALSO\n", ".B VBOARD_DIR\n",
+		                           ".B XDG_RUNTIME_DIR\n", ".BR LANG \", \" LC_ALL"})
+			EXPECT_NE(page.find(needed), std::string::npos) << path << " lacks " << needed;
 	}
 }
 

@@ -176,5 +176,25 @@ scenario_installed() {
   orbelin_alone_shows_clock
 }
 
+# VBOARD_DIR with a name: the board plugged in from one directory is the one
+# Orbelin, started from another, finds; its directory is made private
+# under the default one.
+scenario_board_by_name() {
+  export XDG_RUNTIME_DIR="$WORK/run" VBOARD_DIR=h3
+  mkdir -m 700 "$XDG_RUNTIME_DIR" "$WORK/a"
+  cd "$WORK/a"
+  start_board
+  cd /
+  "$BIN_DIR/vboard" show --board 0 >/dev/null || fail "vboard show from / finds no board"
+  [[ -S $XDG_RUNTIME_DIR/vboard/h3/board-0.sock ]] || fail "no socket in $XDG_RUNTIME_DIR/vboard/h3: $(ls -R "$XDG_RUNTIME_DIR")"
+  [[ ! -e $WORK/a/h3 ]] || fail "the board made $WORK/a/h3"
+  local dir
+  for dir in "$XDG_RUNTIME_DIR/vboard" "$XDG_RUNTIME_DIR/vboard/h3"; do
+    [[ $(stat -c %a "$dir") == 700 ]] || fail "$dir has mode $(stat -c %a "$dir")"
+  done
+  start_x
+  orbelin_alone_shows_clock XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR"
+}
+
 "scenario_$1"
 echo "PASS: $1"

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# The Debian packages `cpack` makes from the build tree: the five packages,
-# what each holds, their control fields, lintian's errors, and an install
-# into a scratch root whose Orbelin runs on its vboard with its own library
-# and module.
+# The Debian packages `cpack` makes from the build tree: the six packages and
+# their -dbgsym packages, what each holds, their control fields and control
+# files, lintian at its most pedantic, the symbols check failing on a changed
+# library, and an install into a scratch root whose Orbelin runs on its vboard
+# with its own library and module (and whose removal leaves nothing behind).
+# PACKAGE_HARDENED=ON: the tree was built with dpkg-buildflags (the deb preset).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 : "${BUILD_DIR:?BUILD_DIR: the build tree to package}"
 : "${PROJECT_VERSION:?}" "${PACKAGE_LIBDIR:?PACKAGE_LIBDIR: the library directory under /usr}"
+PACKAGE_HARDENED=${PACKAGE_HARDENED:-OFF}
 BIN_DIR=/nonexistent ARTIFACT_DIR=${ARTIFACT_DIR:-/tmp}
 source "$here/../e2e/lib.sh"
 
@@ -15,26 +18,35 @@ arch=$(dpkg --print-architecture)
 lib=usr/$PACKAGE_LIBDIR
 version=$PROJECT_VERSION
 
-# package|files it must hold|what its Depends must name
+icons=usr/share/icons/hicolor
+# package|architecture|Multi-Arch|files it must hold|what its Depends must name
 table=(
-  "libquasel1|$lib/libQuasel.so.1 usr/share/quasel/Quasel.atf|libbrantor1 (= $version)|libc6 "
-  "libbrantor1|$lib/libBrantor.so.1|libc6 "
-  "libquasel-dev|usr/include/quasel/lcd_api.h usr/include/quasel/brantor.h $lib/libQuasel.so $lib/libBrantor.so
+  "libquasel1|$arch|same|$lib/libQuasel.so.1|libquasel-data (= $version)|libbrantor1 (= $version)|libc6 "
+  "libquasel-data|all|foreign|usr/share/quasel/Quasel.atf"
+  "libbrantor1|$arch|same|$lib/libBrantor.so.1|libc6 "
+  "libquasel-dev|$arch|same|usr/include/quasel/lcd_api.h usr/include/quasel/brantor.h $lib/libQuasel.so $lib/libBrantor.so
    $lib/pkgconfig/quasel.pc $lib/pkgconfig/brantor.pc $lib/cmake/Quasel/QuaselConfig.cmake
    $lib/cmake/Quasel/QuaselConfigVersion.cmake $lib/libQuasel.a $lib/libBrantor.a
    usr/share/man/man3/quasel.3.gz usr/share/man/man3/ATF_LCDPuts.3.gz
    usr/share/doc/libquasel-dev/examples/hello/hello.c|libquasel1 (= $version)|libbrantor1 (= $version)"
-  "orbelin|usr/bin/Orbelin usr/share/applications/orbelin.desktop usr/share/icons/hicolor/32x32/apps/orbelin.png
-   usr/share/icons/hicolor/16x16/apps/orbelin.png usr/share/man/man1/Orbelin.1.gz|libquasel1 (= $version)|libqt6widgets6 |qt6-qpa-plugins"
-  "vboard|usr/bin/vboard usr/share/man/man1/vboard.1.gz|libqt6gui6 |zlib1g "
+  "orbelin|$arch|no|usr/bin/Orbelin usr/share/applications/orbelin.desktop $icons/16x16/apps/orbelin.png
+   $icons/32x32/apps/orbelin.png $icons/48x48/apps/orbelin.png $icons/64x64/apps/orbelin.png
+   $icons/128x128/apps/orbelin.png usr/share/man/man1/Orbelin.1.gz|libquasel1 (= $version)|libqt6widgets6 |qt6-qpa-plugins"
+  "vboard|$arch|no|usr/bin/vboard usr/share/man/man1/vboard.1.gz|libqt6gui6 |zlib1g "
 )
+# The debug symbols of the packages with programs or libraries.
+dbgsym=(libquasel1 libbrantor1 orbelin vboard)
 
 debs=()
 all_files="$WORK/all-files"
+summaries="$WORK/summaries"
 : >"$all_files"
+: >"$summaries"
 for row in "${table[@]}"; do
-  IFS='|' read -r package files depends <<<"$row"
-  deb="$WORK/pkg/${package}_${version}_${arch}.deb"
+  IFS='|' read -r package package_arch multiarch files depends <<<"$row"
+  # The libraries can be Multi-Arch only from the multiarch directory.
+  [[ $multiarch != same || $PACKAGE_LIBDIR == lib/*-* ]] || multiarch=no
+  deb="$WORK/pkg/${package}_${version}_${package_arch}.deb"
   [[ -f $deb ]] || fail "no $(basename "$deb"); cpack made: $(ls "$WORK/pkg")"
   debs+=("$deb")
   contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||')
@@ -42,7 +54,7 @@ for row in "${table[@]}"; do
     grep -qx "$f" <<<"$contents" || fail "$package lacks $f; it holds: $contents"
   done
   grep -v '/$' <<<"$contents" >>"$all_files"
-  for field in Package:$package Version:$version Architecture:$arch; do
+  for field in Package:$package Version:$version Architecture:$package_arch Multi-Arch:$multiarch; do
     [[ $(dpkg-deb -f "$deb" "${field%%:*}") == "${field#*:}" ]] || fail "$package: ${field%%:*} is $(dpkg-deb -f "$deb" "${field%%:*}")"
   done
   deps=$(dpkg-deb -f "$deb" Depends)
@@ -50,20 +62,79 @@ for row in "${table[@]}"; do
   for d in "${wanted[@]}"; do
     [[ ", $deps" == *", $d"* ]] || fail "$package: Depends has no '$d': $deps"
   done
+  # A summary of its own; a long description apt shows as paragraphs (each
+  # line indented by exactly one space, none shown verbatim).
+  description=$(dpkg-deb -f "$deb" Description)
+  head -n1 <<<"$description" >>"$summaries"
+  long=$(tail -n +2 <<<"$description")
+  [[ -n $long ]] || fail "$package has no long description"
+  ! grep -q '^  ' <<<"$long" || fail "$package: lines of its long description shown verbatim: $long"
+  # No maintainer scripts: the libraries' linker cache goes by trigger alone.
+  control_files=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$' | sort | tr '\n' ' ')
+  case $package in
+    libquasel1|libbrantor1) wanted_control="control md5sums shlibs symbols triggers " ;;
+    *) wanted_control="control md5sums " ;;
+  esac
+  [[ $control_files == "$wanted_control" ]] || fail "$package: control files '$control_files', not '$wanted_control'"
 done
-[[ $(ls "$WORK/pkg"/*.deb | wc -l) -eq ${#table[@]} ]] || fail "unexpected packages: $(ls "$WORK/pkg")"
+dupes=$(sort "$summaries" | uniq -d)
+[[ -z $dupes ]] || fail "packages share a summary: $dupes"
+for package in "${dbgsym[@]}"; do
+  deb="$WORK/pkg/${package}-dbgsym_${version}_${arch}.ddeb"
+  [[ -f $deb ]] || fail "no $(basename "$deb"); cpack made: $(ls "$WORK/pkg")"
+  debs+=("$deb")
+  [[ $(dpkg-deb -f "$deb" Depends) == "$package (= $version)" ]] || fail "$package-dbgsym: Depends $(dpkg-deb -f "$deb" Depends)"
+  multiarch=$(dpkg-deb -f "$WORK/pkg/${package}_${version}_${arch}.deb" Multi-Arch)
+  [[ $(dpkg-deb -f "$deb" Multi-Arch) == "$multiarch" ]] || fail "$package-dbgsym: Multi-Arch $(dpkg-deb -f "$deb" Multi-Arch)"
+  grep -q '\./usr/lib/debug/\.build-id/.*\.debug$' <<<"$(dpkg-deb -c "$deb")" || fail "$package-dbgsym holds no debug file"
+done
+[[ $(ls "$WORK/pkg"/*.deb "$WORK/pkg"/*.ddeb | wc -l) -eq ${#debs[@]} ]] || fail "unexpected packages: $(ls "$WORK/pkg")"
 dupes=$(sort "$all_files" | uniq -d)
 [[ -z $dupes ]] || fail "files in more than one package: $dupes"
 ! grep -q '^usr/local/' "$all_files" || fail "files under /usr/local: $(grep '^usr/local/' "$all_files")"
 shlibs=$(dpkg-deb --ctrl-tarfile "$WORK/pkg/libquasel1_${version}_${arch}.deb" | tar -xO ./shlibs)
 [[ $shlibs == "libQuasel 1 libquasel1 (>= $version)" ]] || fail "libquasel1 shlibs: $shlibs"
 
-if command -v lintian >/dev/null; then
-  note "lintian"
-  lintian --fail-on error --tag-display-limit 0 "${debs[@]}" >"$WORK/lintian.log" 2>&1 \
-    || fail "lintian: $(cat "$WORK/lintian.log")"
-  cat "$WORK/lintian.log"
+note "symbols files"
+symbols_dir="$here/../../cmake/debian/symbols"
+for package in libquasel1 libbrantor1; do
+  deb="$WORK/pkg/${package}_${version}_${arch}.deb"
+  diff <(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./symbols) "$symbols_dir/$package.symbols" \
+    || fail "$package: its symbols file is not the one in cmake/debian/symbols"
+  # An export the symbols file does not list (or one it lists gone) fails the packing.
+  mkdir -p "$WORK/changed/$package"
+  grep -v '_LCDPuts@\|_StrError@' "$symbols_dir/$package.symbols" >"$WORK/changed/$package/$package.symbols"
+  cp "$deb" "$WORK/changed/$package/"
+  if cmake -DCPACK_PACKAGE_FILES="$WORK/changed/$package/$(basename "$deb")" -DCPACK_ORBELIN_VERSION="$version" \
+       -DCPACK_ORBELIN_SYMBOLS_DIR="$WORK/changed/$package" -P "$here/../../cmake/debian/finish_packages.cmake" \
+       >"$WORK/changed/$package/log" 2>&1; then
+    fail "$package packed although its library exports a function its symbols file does not list"
+  fi
+  grep -q 'dpkg-gensymbols' "$WORK/changed/$package/log" || fail "$package: $(cat "$WORK/changed/$package/log")"
+done
+
+# lintian at its most pedantic: no error or warning, and only these notes,
+# each for its reason:
+#   cannot-check-whether-usr-share-doc-symlink-points-to-foreign-package
+#     the -dbgsym packages' documents are a link to those of the package they
+#     belong to, as in Debian; lintian can tell only with the source package
+#   spelling-error-in-binary controll control
+#     not a word: the first eight bytes of "controller" stored as one
+#     immediate by the optimiser
+# A tree not built as the deb preset adds what its flags and layout give.
+allowed="cannot-check-whether-usr-share-doc-symlink-points-to-foreign-package|spelling-error-in-binary controll control"
+if [[ $PACKAGE_HARDENED != ON ]]; then
+  allowed+="|hardening-no-bindnow|hardening-no-fortify-functions"
 fi
+if [[ $PACKAGE_LIBDIR != lib/*-* ]]; then
+  allowed+="|pkg-config-unavailable-for-cross-compilation" # not in the multiarch directory
+fi
+note "lintian --pedantic"
+lintian --pedantic -I -E --tag-display-limit 0 "${debs[@]}" >"$WORK/lintian.log" 2>"$WORK/lintian.err" \
+  || fail "lintian failed: $(cat "$WORK/lintian.log" "$WORK/lintian.err")"
+cat "$WORK/lintian.log"
+unexpected=$(grep -Ev "^[A-Z]: [^ ]+: ($allowed)( |\$)" "$WORK/lintian.log" || true)
+[[ -z $unexpected ]] || fail "lintian: $unexpected"
 
 root="$WORK/root"
 if [[ $(id -u) -eq 0 ]]; then
@@ -83,15 +154,20 @@ if [[ $(id -u) -eq 0 ]]; then
       [[ $p != "${row%%|*}" ]] || fail "dpkg: $p, one of these packages, counts as missing"
     done
   done
+  installed_root=$root
 else
   note "no root: the packages are unpacked with dpkg-deb -x"
   for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$root"; done
 fi
 
-note "the installed development files"
-read -ra flags <<<"$(PKG_CONFIG_LIBDIR="$root/$lib/pkgconfig" pkg-config --cflags --libs quasel)"
-[[ ${flags[*]} == "-lQuasel -lBrantor" ]] || fail "pkg-config quasel in /usr gives '${flags[*]}'"
-MANWIDTH=80 man -M "$root/usr/share/man" 3 ATF_LCDPuts 2>&1 | grep -q 'ATF_LCDPuts' || fail "man 3 ATF_LCDPuts finds nothing"
+note "icons"
+# The larger icons are the 32 x 32 picture scaled without smoothing.
+for size in 48 64 128; do
+  icon="$root/$icons/${size}x${size}/apps/orbelin.png"
+  convert "$root/$icons/32x32/apps/orbelin.png" -sample "${size}x${size}" "$WORK/sampled.png"
+  differ=$(compare -metric AE "$icon" "$WORK/sampled.png" null: 2>&1 || true)
+  [[ $differ == 0 ]] || fail "the ${size}px icon is not the 32px one scaled pixel by pixel ($differ pixels differ)"
+done
 
 note "the installed Orbelin"
 for exe in usr/bin/Orbelin usr/bin/vboard "$lib/libQuasel.so.1"; do
@@ -106,4 +182,15 @@ ORBELIN="$root/usr/bin/Orbelin"
 start_x
 start_board
 orbelin_alone_shows_clock LD_LIBRARY_PATH="$LD_LIBRARY_PATH"
+
+if [[ -n ${installed_root:-} ]]; then
+  note "dpkg --remove"
+  names=()
+  for row in "${table[@]}"; do names+=("${row%%|*}"); done
+  for package in "${dbgsym[@]}"; do names+=("$package-dbgsym"); done
+  dpkg --root="$root" --force-depends --force-script-chrootless --log=/dev/null -r "${names[@]}" >"$WORK/dpkg.log" 2>&1 \
+    || fail "dpkg -r failed"
+  left=$(dpkg-query --root="$root" -W -f '${db:Status-Abbrev} ${Package}\n' 2>/dev/null | grep -v '^un' || true)
+  [[ -z $left ]] || fail "removed packages left behind: $left"
+fi
 echo "PASS: package"

@@ -72,11 +72,15 @@ HICON LoadIconResource(UINT id) {
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const { return afx_detail::LoadIconResource(nIDResource); }
 
-bool afxres::SaveIconPng(UINT id, int width, const char* path) {
+bool afxres::SaveIconPng(UINT id, int width, const char* path, int size) {
     const Icon* resource = FindIcon(id);
     if (!resource || !path) return false;
     for (const IconImage& image : resource->images) {
-        if (image.width == width) return afx_detail::DecodeIconImage(image).save(QString::fromUtf8(path), "PNG");
+        if (image.width != width) continue;
+        QImage picture = afx_detail::DecodeIconImage(image);
+        if (size > 0 && size != width)
+            picture = picture.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        return picture.save(QString::fromUtf8(path), "PNG");
     }
     return false;
 }

@@ -149,5 +149,25 @@ scenario_version() {
   grep -q '^LegalCopyright=.' <<<"$fields" || fail "version block: no legal notice"
 }
 
+# VBOARD_DIR with a name (here one of this run's own): the board plugged in
+# from one directory is the one Orbelin.exe, started from another, finds.
+scenario_board_by_name() {
+  export VBOARD_DIR=h3-$$
+  mkdir "$WORK/a"
+  cd "$WORK/a"
+  start_board
+  cd /
+  start_x
+  start_orbelin
+  wait_for 30 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -Eq '^[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} {6}\$'" \
+    || fail "Orbelin.exe started from / shows no clock on the board plugged in from $WORK/a: '$(lcd_line 1)'"
+}
+
+# The prefix has Marlett, the font Wine draws the caption buttons with
+# (without it they show letters, "r" for the close button).
+scenario_caption_font() {
+  [[ $(probe font Marlett) == Marlett ]] || fail "no Marlett in the Wine prefix $WINE_PREFIX"
+}
+
 "scenario_$1"
 echo "PASS: $1"

@@ -3,6 +3,7 @@
 //   version FILE        the version block's fields (GetFileVersionInfoW)
 //   rect CAPTION        left top right bottom of every visible top-level window
 //                       with that caption, one line each
+//   font FACE           the face, when a font of that face is installed
 #include <windows.h>
 #include <shellapi.h>
 
@@ -79,6 +80,24 @@ int Rect(const std::wstring& caption) {
     return windows.empty() ? 1 : 0;
 }
 
+int CALLBACK CountFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    ++*reinterpret_cast<int*>(found);
+    return TRUE;
+}
+
+int Font(const std::wstring& face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, face.c_str(), LF_FACESIZE);
+    HDC screen = GetDC(nullptr);
+    int found = 0;
+    EnumFontFamiliesExW(screen, &wanted, CountFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    if (found == 0) return 1;
+    std::printf("%s\n", Utf8(face).c_str());
+    return 0;
+}
+
 }  // namespace
 
 // Arguments as the platform gives them in Unicode (the ANSI argv would be
@@ -87,13 +106,14 @@ int main() {
     int argc = 0;
     LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv || argc != 3) {
-        std::fprintf(stderr, "usage: orbelin_probe version FILE | rect CAPTION\n");
+        std::fprintf(stderr, "usage: orbelin_probe version FILE | rect CAPTION | font FACE\n");
         return 2;
     }
     const std::wstring command = argv[1];
     const std::wstring argument = argv[2];
     if (command == L"version") return Version(argument);
     if (command == L"rect") return Rect(argument);
+    if (command == L"font") return Font(argument);
     std::fprintf(stderr, "orbelin_probe: unknown command %s\n", Utf8(command).c_str());
     return 2;
 }

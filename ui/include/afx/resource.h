@@ -108,9 +108,11 @@ const char* FindString(UINT id);             // UTF-8
 void UnregisterString(UINT id);
 
 // Writes the width x width image of icon id to a PNG file, for desktop
-// integration (a build step exports the program icon). Needs no display;
-// false when the icon has no image of that width or the file can't be written.
-bool SaveIconPng(UINT id, int width, const char* path);
+// integration (a build step exports the program icon); with `size`, scaled
+// to size x size without smoothing (each pixel from its nearest one). Needs
+// no display; false when the icon has no image of that width or the file
+// can't be written.
+bool SaveIconPng(UINT id, int width, const char* path, int size = 0);
 
 struct Registration {
     template <class Resource>
