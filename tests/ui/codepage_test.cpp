@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "afx.h"
+#include "afx_resources.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "afx.h"
+#include "afx_resources.h"
 #include "sample_resources.h"
 
 namespace {

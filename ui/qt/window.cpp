@@ -15,10 +15,10 @@
 
 #include "afx/dialog.h"
 #include "afx/winapp.h"
-#include "core/default_button.h"
+#include "qt/default_button.h"
 #include "core/modal_stack.h"
 #include "core/placement.h"
-#include "core/system_menu.h"
+#include "qt/system_menu.h"
 #include "qt/dialog_font.h"
 #include "qt/edit_menu.h"
 #include "qt/edit_validator.h"
@@ -220,7 +220,7 @@ void Window::OpenSystemMenu(const QPoint& globalPos) {
     if (openMenu) openMenu->close();
     auto* menu = new QMenu(widget);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const auto& entry : SystemMenuEntries(wnd.m_systemMenu, style, widget->isMinimized())) {
+    for (const auto& entry : SystemMenuEntries(systemMenu, style, widget->isMinimized())) {
         if (entry.separator) {
             menu->addSeparator();
             continue;
@@ -316,7 +316,7 @@ void Window::CreateDialog(CWnd& dialog, const afxres::Dialog& tpl, CWnd* owner) 
     widget->setFixedSize(frame.size());
     widget->move(ownerWindow ? ownerWindow->widget->mapToGlobal(frame.topLeft()) : frame.topLeft());
     Attach(dialog, window);
-    ResetSystemMenu(dialog.m_systemMenu);
+    ResetSystemMenu(window->systemMenu);
 
     auto* keys = new DialogKeys(*window);
     widget->installEventFilter(keys);
@@ -375,6 +375,7 @@ void Window::Destroy(CWnd& wnd) {
         Attach(*control, nullptr);
     }
     window->controls.clear();
+    wnd.m_systemMenu.m_hMenu = nullptr;
     const bool insideOwnEvent = window->eventDepth > 0;
     delete window;
     Attach(wnd, nullptr);

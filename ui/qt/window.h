@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "afx/resource.h"
+#include "afx_resources.h"
 #include "afx/wnd.h"
+#include "qt/menu.h"
 
 class QEventLoop;
 class QMenu;
@@ -53,6 +54,7 @@ public:
     QEventLoop* modalLoop = nullptr;
     QPointer<QWidget> pendingFocus;
     QPointer<QMenu> openMenu;
+    HMENU__ systemMenu;                            // handed out by GetSystemMenu
     QPainter* painter = nullptr;                   // set while handling a paint event
     UINT defaultId = IDOK;
     int eventDepth = 0;                            // inside one of the widget's events

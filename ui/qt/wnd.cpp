@@ -9,7 +9,7 @@
 #include "afx/winapp.h"
 #include "afx/wnd.h"
 #include "core/modal_stack.h"
-#include "core/system_menu.h"
+#include "qt/system_menu.h"
 #include "qt/edit_validator.h"
 #include "qt/icon.h"
 #include "qt/static_text.h"
@@ -228,9 +228,10 @@ HICON CWnd::GetIcon(BOOL bBigIcon) const { return m_icons[bBigIcon ? 1 : 0]; }
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) {
     if (!m_pWindow || !(m_pWindow->style & WS_SYSMENU)) return nullptr;
     if (bRevert) {
-        afx_detail::ResetSystemMenu(m_systemMenu);
+        afx_detail::ResetSystemMenu(m_pWindow->systemMenu);
         return nullptr;
     }
+    m_systemMenu.m_hMenu = &m_pWindow->systemMenu;
     return &m_systemMenu;
 }
 

@@ -11,27 +11,19 @@
 #include <QTimer>
 
 #include "afxtest.h"
-#include "core/system_menu.h"
+#include "core/dialog_state.h"
+#include "qt/system_menu.h"
 #include "qt/dialog_font.h"
 #include "qt/static_text.h"
 #include "qt/window.h"
 #include "testing/modal_scripts.h"
-
-namespace afx_detail {
-
-// The test seam's view of library state that programs do not see.
-struct Access {
-    static bool Ended(const CDialog& dialog) { return dialog.m_bEnded; }
-};
-
-}  // namespace afx_detail
 
 namespace afxtest {
 namespace {
 
 using afx_detail::Window;
 
-bool DialogEnded(const CDialog& dialog) { return afx_detail::Access::Ended(dialog); }
+bool DialogEnded(const CDialog& dialog) { return afx_detail::HasEnded(dialog); }
 
 struct PendingScript {
     CDialog* dialog;       // this dialog, or any built on idTemplate
@@ -222,7 +214,7 @@ std::vector<MenuEntry> Driver::SystemMenu() const {
     CMenu* menu = m_dialog.GetSystemMenu(FALSE);
     if (!menu) return {};
     const Window& window = WindowOf(m_dialog);
-    return ToEntries(afx_detail::SystemMenuEntries(*menu, window.style, window.widget->isMinimized()));
+    return ToEntries(afx_detail::SystemMenuEntries(*menu->m_hMenu, window.style, window.widget->isMinimized()));
 }
 
 bool Driver::SystemMenuOpen() const {
