@@ -49,7 +49,7 @@ TEST_P(AboutCommandTest, OpensTheAboutBoxModallyOverTheMainWindow)
 		about.Dialog().GetWindowText(text);
 		caption = text.ToUtf8();
 		EXPECT_EQ(about.FocusId(), IDOK);
-		about.Key(afxtest::VK_ESCAPE);
+		about.Key(VK_ESCAPE);
 	});
 	Run(dlg, [&](afxtest::Driver &d) {
 		dlg.SendMessage(WM_SYSCOMMAND, GetParam());
@@ -84,10 +84,10 @@ TEST_F(DialogTest, AboutEntryChosenFromTheOpenSystemMenu)
 	bool shown = false;
 	afxtest::WhenShown(IDD_ABOUTBOX, [&](afxtest::Driver &about) {
 		shown = true;
-		about.Key(afxtest::VK_RETURN);
+		about.Key(VK_RETURN);
 	});
 	Run(dlg, [&](afxtest::Driver &d) {
-		d.Key(afxtest::VK_SPACE, afxtest::kAlt);
+		d.Key(VK_SPACE, afxtest::kAlt);
 		ASSERT_TRUE(d.SystemMenuOpen());
 		d.Key('A');
 		d.ProcessEvents();

@@ -45,7 +45,7 @@ TEST_F(DialogTest, ClosingStopsTheTimerThenDetachesThenClosesOnce)
 	std::size_t before = 0;
 	const INT_PTR result = Run(dlg, [&](afxtest::Driver &d) {
 		before = calls().size();
-		d.Key(afxtest::VK_ESCAPE);
+		d.Key(VK_ESCAPE);
 	});
 	EXPECT_EQ(result, IDCANCEL);
 	const auto closing = CallsSince(before);
@@ -133,10 +133,10 @@ TEST_F(DialogTest, EnterInTheEditBoxEndsTheProgramThroughOk)
 {
 	COrbelinDlg dlg;
 	const INT_PTR result = Run(dlg, [&](afxtest::Driver &d) {
-		d.Key(afxtest::VK_TAB);
+		d.Key(VK_TAB);
 		ASSERT_EQ(d.FocusId(), IDC_TEXT);
 		d.Type("bye");
-		d.Key(afxtest::VK_RETURN);
+		d.Key(VK_RETURN);
 	});
 	EXPECT_EQ(result, IDOK);
 	EXPECT_EQ(dlg.m_strText, "bye") << "OK transfers the edit box";

@@ -211,10 +211,6 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
     if (bRepaint) widget->update();
 }
 
-void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
-    MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
-}
-
 void CWnd::Invalidate(BOOL) {
     if (m_pWindow) m_pWindow->widget->update();
 }

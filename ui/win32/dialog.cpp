@@ -16,8 +16,16 @@ using afx_detail::Window;
 
 namespace {
 
-// Posted once the dialog's modal loop runs: tells a test seam's observer.
-const UINT kShownMessage = WM_APP + 0x3A1;
+// Tells a test seam's observer once the dialog is shown and its modal loop
+// runs: a timer's tick comes only when the loop has nothing else to do, that
+// is after the dialog manager has shown a dialog whose template is hidden.
+const UINT_PTR kShownTimer = 0xAF3A1;
+
+void CALLBACK ShownTick(HWND hwnd, UINT, UINT_PTR, DWORD) {
+    if (!IsWindowVisible(hwnd)) return;
+    KillTimer(hwnd, kShownTimer);
+    if (auto* dialog = dynamic_cast<CDialog*>(Window::Find(hwnd))) afx_detail::NotifyModalShown(*dialog);
+}
 
 // The style of dialog template id (DIALOG or DIALOGEX); 0 if there is none.
 DWORD TemplateStyle(UINT id) {
@@ -71,7 +79,7 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
         const bool moved = std::memcmp(&before, &after, sizeof before) != 0;
         if (!(creation->templateStyle & WS_CHILD) && afx_detail::OpensCentred(creation->templateStyle, moved))
             CentreOverOwner(hwnd);
-        if (afx_detail::HasModalObserver()) PostMessageA(hwnd, kShownMessage, 0, 0);
+        if (afx_detail::HasModalObserver()) SetTimer(hwnd, kShownTimer, 1, ShownTick);
     }
     return focusFirst;
 }
@@ -110,9 +118,5 @@ UINT CDialog::GetDefID() const {
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kShownMessage) {
-        afx_detail::NotifyModalShown(*this);
-        return 0;
-    }
     return CWnd::DefWindowProc(message, wParam, lParam);
 }

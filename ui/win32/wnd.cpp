@@ -100,6 +100,12 @@ void CWnd::GetWindowRect(LPRECT lpRect) const {
     if (m_hWnd) ::GetWindowRect(m_hWnd, lpRect);
 }
 
+// Screen coordinates for a dialog (its frame rectangle), the parent's client
+// area for a control: what the platform's MoveWindow takes.
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
+    if (m_hWnd) ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
+}
+
 void CWnd::Invalidate(BOOL bErase) {
     if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, bErase);
 }
