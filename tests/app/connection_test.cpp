@@ -18,7 +18,8 @@ TEST_F(DialogTest, ConnectedOpensInitialisesAttachesAndStartsTheClock)
 		ASSERT_EQ(recorder().Ops(), expected);
 		EXPECT_EQ(calls()[0].handle, 0u) << "board 0 is opened";
 		EXPECT_EQ(calls()[1].handle, kHandle);
-		EXPECT_EQ(calls()[2].path, moduleDir + "/Quasel.atf");
+		EXPECT_TRUE(std::filesystem::equivalent(calls()[2].path, std::filesystem::path(moduleDir) / "Quasel.atf"))
+		    << calls()[2].path;
 		EXPECT_EQ(calls()[2].code, 0u);
 		EXPECT_TRUE(IsUserCommand(calls()[3], 6, 0));
 		EXPECT_TRUE(IsUserCommand(calls()[4], 4, 0x01));
@@ -28,7 +29,6 @@ TEST_F(DialogTest, ConnectedOpensInitialisesAttachesAndStartsTheClock)
 		ASSERT_EQ(timers.size(), 1u);
 		EXPECT_EQ(timers[0].id, static_cast<UINT_PTR>(IDT_CLOCK));
 		EXPECT_EQ(timers[0].interval, 1000u);
-		EXPECT_TRUE(timers[0].precise);
 		EXPECT_EQ(d.FocusId(), IDOK);
 		EXPECT_TRUE(session.MessageBoxes().empty());
 	});

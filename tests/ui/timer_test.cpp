@@ -26,4 +26,23 @@ TEST_F(TimerTest, TicksArriveAsTimerMessagesWithTheirId) {
     EXPECT_GE(std::count(dlg.m_log.begin(), dlg.m_log.end(), "timer 3"), 1);
 }
 
+TEST_F(TimerTest, KillTimerStopsTicksAndTimersEndWithTheWindow) {
+    CSampleDlg dlg;
+    dlg.m_startTimer = true;
+    BOOL killed = FALSE, killedAgain = TRUE;
+    std::size_t left = 1;
+    bool fired9 = true;
+    afxtest::RunModal(dlg, [&](afxtest::Driver& d) {
+        killed = d.Dialog().KillTimer(1);
+        killedAgain = d.Dialog().KillTimer(1);
+        left = d.Timers().size();
+        fired9 = d.FireTimer(9);
+    });
+    EXPECT_TRUE(killed);
+    EXPECT_FALSE(killedAgain);
+    EXPECT_EQ(left, 0u);
+    EXPECT_FALSE(fired9);   // no tick of a timer that does not run
+    EXPECT_EQ(dlg.SetTimer(1, 1000, nullptr), 0u);   // no window any more
+}
+
 }  // namespace

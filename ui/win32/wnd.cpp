@@ -128,7 +128,14 @@ CMenu* CWnd::GetSystemMenu(BOOL bRevert) {
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
-    return m_hWnd ? ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer) : 0;
+    if (!m_hWnd) return 0;
+    const UINT_PTR id = ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
+    if (id && m_pWindow) m_pWindow->timers[id] = nElapse;
+    return id;
 }
 
-BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return m_hWnd ? ::KillTimer(m_hWnd, nIDEvent) : FALSE; }
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
+    if (!m_hWnd) return FALSE;
+    if (m_pWindow) m_pWindow->timers.erase(nIDEvent);
+    return ::KillTimer(m_hWnd, nIDEvent);
+}

@@ -1,6 +1,6 @@
 // What only the Linux backend has to show (on Windows the platform does it
 // its own way): the menus it draws itself (the system menu's entries, opened
-// and chosen from, the edit box's menu), its timers' precision and table,
+// and chosen from, the edit box's menu), its timers' precision,
 // string-table entries replaced at run time, the font the template's face
 // resolves to, painting while minimised, the focus after OnInitDialog
 // returned FALSE, its own code-page conversion.
@@ -107,25 +107,6 @@ TEST_F(QtBackendTest, SetTimerRunsAPreciseOneSecondTimer) {
     EXPECT_EQ(timers[0].id, 1u);
     EXPECT_EQ(timers[0].interval, 1000u);
     EXPECT_TRUE(timers[0].precise);
-}
-
-TEST_F(QtBackendTest, KillTimerStopsTicksAndTimersEndWithTheWindow) {
-    CSampleDlg dlg;
-    dlg.m_startTimer = true;
-    BOOL killed = FALSE, killedAgain = TRUE;
-    std::size_t left = 1;
-    bool fired9 = true;
-    afxtest::RunModal(dlg, [&](afxtest::Driver& d) {
-        killed = d.Dialog().KillTimer(1);
-        killedAgain = d.Dialog().KillTimer(1);
-        left = d.Timers().size();
-        fired9 = d.FireTimer(9);
-    });
-    EXPECT_TRUE(killed);
-    EXPECT_FALSE(killedAgain);
-    EXPECT_EQ(left, 0u);
-    EXPECT_FALSE(fired9);   // no tick of a timer that does not run
-    EXPECT_EQ(dlg.SetTimer(1, 1000, nullptr), 0u);   // no window any more
 }
 
 TEST_F(QtBackendTest, EditMenuIsJapaneseAndItsPasteKeepsTheLimit) {

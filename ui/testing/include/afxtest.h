@@ -131,9 +131,8 @@ public:
     // Every static text control, in template order. Linux only.
     std::vector<StaticTextLayout> StaticTexts() const;
 
-    std::vector<TimerInfo> Timers() const;   // Linux only
-    // Delivers one tick of running timer id (FALSE if it does not run; on
-    // Windows, which cannot tell, always TRUE).
+    std::vector<TimerInfo> Timers() const;
+    // Delivers one tick of running timer id (FALSE if it does not run).
     bool FireTimer(UINT_PTR id);
 
     // What the system menu shows when it opens.

@@ -10,6 +10,7 @@
 
 #include "afxtest.h"
 #include "testing/modal_scripts.h"
+#include "win32/window.h"
 
 namespace afxtest {
 namespace {
@@ -119,8 +120,11 @@ void Driver::Paste(const char* utf8) {
     Pump();
 }
 
+// A click reaches the button only where the mouse's would: not while it or
+// its dialog is disabled (a dialog is, while another runs modally over it).
 void Driver::Click(int nID) {
-    SendMessageA(Item(m_dialog, nID), BM_CLICK, 0, 0);
+    HWND button = Item(m_dialog, nID);
+    if (IsWindowEnabled(button) && IsWindowEnabled(GetAncestor(button, GA_ROOT))) SendMessageA(button, BM_CLICK, 0, 0);
     Pump();
 }
 
@@ -183,7 +187,18 @@ BaseUnits Driver::DialogBaseUnits() const {
     return BaseUnits{units.right, units.bottom};
 }
 
+// The platform's timers are not precise: they tick on its coarse clock.
+std::vector<TimerInfo> Driver::Timers() const {
+    std::vector<TimerInfo> timers;
+    if (const afx_detail::Window* window = afx_detail::Window::Of(&m_dialog)) {
+        for (const auto& [id, interval] : window->timers) timers.push_back({id, interval, false});
+    }
+    return timers;
+}
+
 bool Driver::FireTimer(UINT_PTR id) {
+    const afx_detail::Window* window = afx_detail::Window::Of(&m_dialog);
+    if (!window || window->timers.find(id) == window->timers.end()) return false;
     m_dialog.SendMessage(WM_TIMER, id);
     return true;
 }
