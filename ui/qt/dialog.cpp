@@ -9,14 +9,15 @@
 #include "core/modal_stack.h"
 #include "core/placement.h"
 #include "core/platform.h"
-#include "qt/window.h"
+#include "qt/dialog_window.h"
 
+using afx_detail::DialogWindow;
 using afx_detail::Window;
 
 namespace {
 
 // The first control in template order that takes the focus with Tab.
-CWnd* FirstTabStop(const Window& dialog) {
+CWnd* FirstTabStop(const DialogWindow& dialog) {
     for (const auto& control : dialog.controls) {
         const Window* window = Window::Of(control.get());
         if ((window->style & WS_TABSTOP) && (window->style & WS_VISIBLE) && window->widget->isEnabled())
@@ -32,8 +33,8 @@ INT_PTR CDialog::DoModal() {
     if (!tpl || m_hWnd) return -1;
     afx_detail::BeginModalState(*this);
     CWnd* owner = afx_detail::OwnerOf(*this);
-    Window::CreateDialog(*this, *tpl, owner);
-    Window* window = Window::Of(this);
+    DialogWindow::Create(*this, *tpl, owner);
+    DialogWindow* window = DialogWindow::Of(this);
     const QPoint templatePosition = window->widget->pos();
     if (OnInitDialog()) {
         if (CWnd* first = FirstTabStop(*window)) first->SetFocus();
@@ -41,7 +42,7 @@ INT_PTR CDialog::DoModal() {
     if (!afx_detail::HasEnded(*this) && Window::Of(this)) {
         QWidget* widget = window->widget;
         if (afx_detail::OpensCentred(tpl->style, widget->pos() != templatePosition))
-            window->CentreOver(Window::Of(owner));
+            window->CentreOver(DialogWindow::Of(owner));
         widget->setWindowModality(Qt::ApplicationModal);
         widget->show();
         widget->activateWindow();
@@ -60,10 +61,10 @@ INT_PTR CDialog::DoModal() {
 }
 
 void afx_detail::ExitModalLoop(CDialog& dialog, int result) {
-    if (Window* window = Window::Of(&dialog); window && window->modalLoop) window->modalLoop->exit(result);
+    if (DialogWindow* window = DialogWindow::Of(&dialog); window && window->modalLoop) window->modalLoop->exit(result);
 }
 
-UINT CDialog::GetDefID() const { const Window* window = Window::Of(this);
+UINT CDialog::GetDefID() const { const DialogWindow* window = DialogWindow::Of(this);
     return window ? window->defaultId : IDOK; }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -80,7 +81,7 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 namespace {
 
 // Moves the focus step tab stops on from the control that has it.
-void MoveFocus(const Window* dialog, int step) {
+void MoveFocus(const DialogWindow* dialog, int step) {
     if (!dialog) return;
     std::vector<CWnd*> stops;
     for (const auto& control : dialog->controls) {
@@ -100,5 +101,5 @@ void MoveFocus(const Window* dialog, int step) {
 
 }  // namespace
 
-void CDialog::NextDlgCtrl() const { MoveFocus(Window::Of(this), 1); }
-void CDialog::PrevDlgCtrl() const { MoveFocus(Window::Of(this), -1); }
+void CDialog::NextDlgCtrl() const { MoveFocus(DialogWindow::Of(this), 1); }
+void CDialog::PrevDlgCtrl() const { MoveFocus(DialogWindow::Of(this), -1); }

@@ -14,15 +14,16 @@
 #include "qt/system_menu.h"
 #include "qt/dialog_font.h"
 #include "qt/static_text.h"
-#include "qt/window.h"
+#include "qt/dialog_window.h"
 
 namespace afxtest {
 namespace {
 
+using afx_detail::DialogWindow;
 using afx_detail::Window;
 
-Window& WindowOf(const CDialog& dialog) {
-    Window* window = Window::Of(&dialog);
+DialogWindow& WindowOf(const CDialog& dialog) {
+    DialogWindow* window = DialogWindow::Of(&dialog);
     if (!window) throw std::logic_error("the dialog has no window");
     return *window;
 }
@@ -119,7 +120,7 @@ void Driver::CloseButton() { WindowOf(m_dialog).widget->close(); }
 
 int Driver::FocusId() const {
     const Window* focused = Window::OfWidget(WindowOf(m_dialog).widget->focusWidget());
-    return focused && focused->kind != afx_detail::WindowKind::Dialog ? focused->id : 0;
+    return focused && !focused->AsDialog() ? focused->id : 0;
 }
 
 std::vector<int> Driver::DefaultLookIds() const {
@@ -189,12 +190,12 @@ bool Driver::FireTimer(UINT_PTR id) {
 std::vector<MenuEntry> Driver::SystemMenu() const {
     CMenu* menu = m_dialog.GetSystemMenu(FALSE);
     if (!menu) return {};
-    const Window& window = WindowOf(m_dialog);
+    const DialogWindow& window = WindowOf(m_dialog);
     return ToEntries(afx_detail::SystemMenuEntries(*menu->m_hMenu, window.style, window.widget->isMinimized()));
 }
 
 bool Driver::SystemMenuOpen() const {
-    const Window* window = Window::Of(&m_dialog);
+    const DialogWindow* window = DialogWindow::Of(&m_dialog);
     return window && window->openMenu && window->openMenu->isVisible();
 }
 
