@@ -6,6 +6,7 @@
 #include <string>
 
 #include "afx.h"
+#include "afx_resources.h"
 #include "res/resource.h"
 
 int main(int argc, char **argv)

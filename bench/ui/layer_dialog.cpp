@@ -1,6 +1,7 @@
 // The minimal dialog on the class library: a template with a default
 // button, an edit box and a text; ends right after its first paint.
 #include "afx.h"
+#include "afx_resources.h"
 #include "first_paint.h"
 
 namespace {

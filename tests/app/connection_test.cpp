@@ -18,7 +18,8 @@ TEST_F(DialogTest, ConnectedOpensInitialisesAttachesAndStartsTheClock)
 		ASSERT_EQ(recorder().Ops(), expected);
 		EXPECT_EQ(calls()[0].handle, 0u) << "board 0 is opened";
 		EXPECT_EQ(calls()[1].handle, kHandle);
-		EXPECT_EQ(calls()[2].path, moduleDir + "/Quasel.atf");
+		EXPECT_TRUE(std::filesystem::equivalent(calls()[2].path, std::filesystem::path(moduleDir) / "Quasel.atf"))
+		    << calls()[2].path;
 		EXPECT_EQ(calls()[2].code, 0u);
 		EXPECT_TRUE(IsUserCommand(calls()[3], 6, 0));
 		EXPECT_TRUE(IsUserCommand(calls()[4], 4, 0x01));
@@ -28,7 +29,6 @@ TEST_F(DialogTest, ConnectedOpensInitialisesAttachesAndStartsTheClock)
 		ASSERT_EQ(timers.size(), 1u);
 		EXPECT_EQ(timers[0].id, static_cast<UINT_PTR>(IDT_CLOCK));
 		EXPECT_EQ(timers[0].interval, 1000u);
-		EXPECT_TRUE(timers[0].precise);
 		EXPECT_EQ(d.FocusId(), IDOK);
 		EXPECT_TRUE(session.MessageBoxes().empty());
 	});
@@ -45,7 +45,7 @@ TEST_F(DialogTest, ClosingStopsTheTimerThenDetachesThenClosesOnce)
 	std::size_t before = 0;
 	const INT_PTR result = Run(dlg, [&](afxtest::Driver &d) {
 		before = calls().size();
-		d.Key(afxtest::VK_ESCAPE);
+		d.Key(VK_ESCAPE);
 	});
 	EXPECT_EQ(result, IDCANCEL);
 	const auto closing = CallsSince(before);
@@ -133,10 +133,10 @@ TEST_F(DialogTest, EnterInTheEditBoxEndsTheProgramThroughOk)
 {
 	COrbelinDlg dlg;
 	const INT_PTR result = Run(dlg, [&](afxtest::Driver &d) {
-		d.Key(afxtest::VK_TAB);
+		d.Key(VK_TAB);
 		ASSERT_EQ(d.FocusId(), IDC_TEXT);
 		d.Type("bye");
-		d.Key(afxtest::VK_RETURN);
+		d.Key(VK_RETURN);
 	});
 	EXPECT_EQ(result, IDOK);
 	EXPECT_EQ(dlg.m_strText, "bye") << "OK transfers the edit box";

@@ -1,17 +1,62 @@
-// Runs Orbelin's main dialog offscreen against the recording board library,
-// with a module file where the search finds it.
+// Runs Orbelin's main dialog in-process (offscreen on Linux, on the dialog
+// manager under Wine on Windows) against the recording board library, with
+// a module file where the search finds it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
-#include <unistd.h>
 
 #include "afxtest.h"
 #include "orbelin_dlg.h"
 #include "recorder.h"
-#include "testing/temp_dir.h"
+
+// A fresh folder under the system's temporary folder, removed with what it
+// holds when the object goes.
+class TestFolder {
+public:
+	TestFolder()
+	    : path_(std::filesystem::temp_directory_path() / ("orbelin-dialog-test-" + std::to_string(std::random_device()())))
+	{
+		std::filesystem::create_directories(path_);
+	}
+	~TestFolder()
+	{
+		std::error_code ignored;
+		std::filesystem::remove_all(path_, ignored);
+	}
+	TestFolder(const TestFolder &) = delete;
+	TestFolder &operator=(const TestFolder &) = delete;
+
+	std::string Path() const { return path_.string(); }
+	std::string MakeDir(const std::string &relative) const
+	{
+		std::filesystem::create_directories(path_ / relative);
+		return (path_ / relative).string();
+	}
+	std::string MakeFile(const std::string &relative, const std::string &content) const
+	{
+		std::ofstream(path_ / relative, std::ios::binary) << content;
+		return (path_ / relative).string();
+	}
+
+private:
+	std::filesystem::path path_;
+};
+
+// The program's search path, so that only the test's folders hold a module.
+inline void SetSearchPath(const std::string &dir)
+{
+#ifdef _WIN32
+	_putenv_s("PATH", dir.c_str());
+#else
+	setenv("PATH", dir.c_str(), 1);
+#endif
+}
 
 class DialogTest : public ::testing::Test {
 protected:
@@ -19,7 +64,7 @@ protected:
 	static constexpr uint32_t kHandle = brantor_double::Recorder::kDefaultHandle;
 
 	afxtest::Session session;
-	board_testing::TempDir tmp;
+	TestFolder tmp;
 	std::string moduleDir = tmp.MakeDir("module");
 	std::string emptyDir = tmp.MakeDir("empty");
 
@@ -27,16 +72,16 @@ protected:
 	{
 		recorder().Reset();
 		tmp.MakeFile("module/Quasel.atf", "module");
-		ASSERT_EQ(chdir(moduleDir.c_str()), 0);
-		setenv("PATH", emptyDir.c_str(), 1);
+		std::filesystem::current_path(moduleDir);
+		SetSearchPath(emptyDir);
 	}
 	void TearDown() override
 	{
 		recorder().Reset();
-		ASSERT_EQ(chdir("/"), 0);
+		std::filesystem::current_path(std::filesystem::temp_directory_path());
 	}
 
-	void RemoveModule() { ASSERT_EQ(chdir(emptyDir.c_str()), 0); }
+	void RemoveModule() { std::filesystem::current_path(emptyDir); }
 
 	static brantor_double::Recorder &recorder() { return brantor_double::Recorder::Instance(); }
 	static const std::vector<brantor_double::Call> &calls() { return recorder().Calls(); }

@@ -61,7 +61,7 @@ TEST_F(LinesTest, NoBoardMeansNoTickWritesAndNoDisplayTransfer)
 	Run(dlg, [&](afxtest::Driver &d) {
 		Mark();
 		dlg.SendMessage(WM_TIMER, IDT_CLOCK);
-		d.Key(afxtest::VK_TAB);
+		d.Key(VK_TAB);
 		d.Type("NEW");
 		d.Click(IDC_DISPLAY);
 		d.ProcessEvents();
@@ -85,7 +85,7 @@ TEST_P(DisplayTest, SetsLine2ThenSendsTheTextBytes)
 {
 	COrbelinDlg dlg;
 	Run(dlg, [&](afxtest::Driver &d) {
-		d.Key(afxtest::VK_TAB);
+		d.Key(VK_TAB);
 		if (GetParam().pasted)
 			d.Paste(GetParam().typed);
 		else
@@ -120,7 +120,7 @@ TEST_F(LinesTest, ShorterTextIsSentAsItIsWithoutPadding)
 {
 	COrbelinDlg dlg;
 	Run(dlg, [&](afxtest::Driver &d) {
-		d.Key(afxtest::VK_TAB);
+		d.Key(VK_TAB);
 		d.Type("HELLO WORLD");
 		d.Click(IDC_DISPLAY);
 		dlg.GetDlgItem(IDC_TEXT)->SetFocus();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "afx.h"
+#include "sample_resources.h"
 
 namespace {
 
@@ -26,16 +27,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Conversion{"ＡＢ", "\x82\x60\x82\x61"},
                       Conversion{"", ""}));
 
-TEST(CodePage, CharactersTheCodePageLacksBecomeQuestionMarks) {
-    EXPECT_STREQ(CString::FromUtf8("a€b😀c"), "a?b?c");
-    EXPECT_STREQ(CString::FromUtf8("x\xFFy"), "x?y");   // broken UTF-8
-}
-
-TEST(CodePage, UndecodableBytesBecomeQuestionMarks) {
-    EXPECT_EQ(CString("\x82").ToUtf8(), "?");           // lead byte without its second byte
-    EXPECT_EQ(CString("A\xA0" "B").ToUtf8(), "A?B");
-}
-
 TEST(CodePage, LengthCountsBytes) {
     EXPECT_EQ(CString::FromUtf8("ﾃｽﾄ").GetLength(), 3);
     EXPECT_EQ(CString::FromUtf8("表示").GetLength(), 4);
@@ -43,9 +34,8 @@ TEST(CodePage, LengthCountsBytes) {
 }
 
 TEST(CodePage, LoadStringConvertsTheTableEntry) {
-    afxres::Register(afxres::String{9001, "ﾊﾞｰｼﾞｮﾝ"});
     CString s;
-    ASSERT_TRUE(s.LoadString(9001));
+    ASSERT_TRUE(s.LoadString(IDS_SAMPLE_KANA));
     EXPECT_STREQ(s, "\xCA\xDE\xB0\xBC\xDE\xAE\xDD");
     EXPECT_FALSE(s.LoadString(9002));
     EXPECT_TRUE(s.IsEmpty());

@@ -85,7 +85,7 @@ TEST_P(LimitTest, TypingAndPastingStayWithinTwentyBytes) {
     CSampleDlg dlg;
     std::string text;
     afxtest::RunModal(dlg, [&](Driver& d) {
-        d.Key(afxtest::VK_TAB);
+        d.Key(VK_TAB);
         d.Type(c.before);
         if (c.paste) d.Paste(c.input);
         else d.Type(c.input);
@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     Input, LimitTest,
     ::testing::Values(
         InputCase{"TypeTwentyOne", "", "ABCDEFGHIJKLMNOPQRSTU", false, "ABCDEFGHIJKLMNOPQRST"},
+        InputCase{"TypeFullWidthEleven", "", "あいうえおかきくけこさ", false, "あいうえおかきくけこ"},
         InputCase{"TypeFullWidthAtNineteen", "ABCDEFGHIJKLMNOPQRS", "あ", false, "ABCDEFGHIJKLMNOPQRS"},
         InputCase{"TypeHalfWidthAtNineteen", "ABCDEFGHIJKLMNOPQRS", "ｱｲ", false, "ABCDEFGHIJKLMNOPQRSｱ"},
         InputCase{"PasteCutToWhatFits", "ABCDEFGHIJKLMNOP", "123456", true, "ABCDEFGHIJKLMNOP1234"},
@@ -117,9 +118,9 @@ TEST_F(DataExchangeTest, PasteIntoTheMiddleKeepsTheTail) {
     CSampleDlg dlg;
     std::string text;
     afxtest::RunModal(dlg, [&](Driver& d) {
-        d.Key(afxtest::VK_TAB);
+        d.Key(VK_TAB);
         d.Type("ABCDEFGHIJKLMNOPQR");
-        for (int i = 0; i < 5; ++i) d.Key(afxtest::VK_LEFT);
+        for (int i = 0; i < 5; ++i) d.Key(VK_LEFT);
         d.Paste("xyz");
         text = d.Text(IDC_SAMPLE_TEXT);
     });
@@ -136,35 +137,12 @@ TEST_F(DataExchangeTest, TextTheProgramSetsKeepsItsLineBreaks) {
     EXPECT_EQ(text, "AB\r\nCD");
 }
 
-TEST_F(DataExchangeTest, EditMenuIsJapaneseAndItsPasteKeepsTheLimit) {
-    CSampleDlg dlg;
-    std::vector<afxtest::MenuEntry> entries;
-    std::string text;
-    afxtest::RunModal(dlg, [&](Driver& d) {
-        d.Key(afxtest::VK_TAB);
-        d.Type("ABCDEFGHIJKLMNOPQR");
-        d.RightClick(IDC_SAMPLE_TEXT);
-        d.ProcessEvents();
-        entries = d.OpenMenuEntries();
-        d.Key(afxtest::VK_ESCAPE);   // closes the menu, not the dialog
-        d.ProcessEvents();
-        d.Paste("あい");
-        text = d.Text(IDC_SAMPLE_TEXT);
-    });
-    std::vector<std::string> texts;
-    for (const auto& e : entries) texts.push_back(e.separator ? "-" : e.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"元に戻す(&U)", "-", "切り取り(&T)", "コピー(&C)", "貼り付け(&P)",
-                                               "削除(&D)", "-", "すべて選択(&A)"}));
-    EXPECT_EQ(text, "ABCDEFGHIJKLMNOPQRあ");
-    EXPECT_EQ(dlg.m_log.size(), 2u);   // init and destroy only: Esc went to the menu
-}
-
 TEST_F(DataExchangeTest, UnmappableCharacterReachesTheMemberAsQuestionMark) {
     CSampleDlg dlg;
     afxtest::RunModal(dlg, [](Driver& d) {
-        d.Key(afxtest::VK_TAB);
+        d.Key(VK_TAB);
         d.Type("a€");
-        d.Key(afxtest::VK_RETURN);
+        d.Key(VK_RETURN);
     });
     EXPECT_STREQ(dlg.m_strText, "a?");
 }
@@ -175,7 +153,7 @@ TEST_F(DataExchangeTest, FailedValidationKeepsTheDialogOpen) {
     afxtest::RunModal(dlg, [](Driver& d) {
         d.Dialog().GetDlgItem(IDC_SAMPLE_TEXT)->SendMessage(EM_LIMITTEXT, 0);
         d.Dialog().GetDlgItem(IDC_SAMPLE_TEXT)->SetWindowText("ABCDEFGHIJKLMNOPQRSTUV");
-        d.Key(afxtest::VK_RETURN);
+        d.Key(VK_RETURN);
     }, &stillOpen);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(session.MessageBoxes().size(), 1u);

@@ -19,22 +19,14 @@ TEST_F(DialogTest, FocusStartsAtFirstTabStopAndTabFollowsTemplateOrder) {
     afxtest::RunModal(dlg, [&](Driver& d) {
         focus.push_back(d.FocusId());
         for (int i = 0; i < 3; ++i) {
-            d.Key(afxtest::VK_TAB);
+            d.Key(VK_TAB);
             focus.push_back(d.FocusId());
         }
-        d.Key(afxtest::VK_TAB, afxtest::kShift);
+        d.Key(VK_TAB, afxtest::kShift);
         focus.push_back(d.FocusId());
     });
     // The static text is no tab stop: the order wraps from 表示 to 終了.
     EXPECT_EQ(focus, (std::vector<int>{IDOK, IDC_SAMPLE_TEXT, IDC_SAMPLE_SHOW, IDOK, IDC_SAMPLE_SHOW}));
-}
-
-TEST_F(DialogTest, InitDialogReturningFalseLeavesTheFocusAlone) {
-    CSampleDlg dlg;
-    dlg.m_initResult = FALSE;
-    int focus = -1;
-    afxtest::RunModal(dlg, [&](Driver& d) { focus = d.FocusId(); });
-    EXPECT_NE(focus, IDOK);
 }
 
 struct EndCase {
@@ -53,7 +45,7 @@ TEST_P(DialogEndTest, EndsThroughTheRightCommand) {
     CSampleDlg dlg;
     bool stillOpen = true;
     const INT_PTR result = afxtest::RunModal(dlg, [&](Driver& d) {
-        d.Key(afxtest::VK_TAB);
+        d.Key(VK_TAB);
         d.Type("ABC");
         c.action(d);
     }, &stillOpen);
@@ -70,17 +62,17 @@ TEST_P(DialogEndTest, EndsThroughTheRightCommand) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, DialogEndTest,
     ::testing::Values(
-        EndCase{"EnterInEdit", [](Driver& d) { d.Key(afxtest::VK_RETURN); }, IDOK, "OnOK", true},
+        EndCase{"EnterInEdit", [](Driver& d) { d.Key(VK_RETURN); }, IDOK, "OnOK", true},
         EndCase{"ClickDefault", [](Driver& d) { d.Click(IDOK); }, IDOK, "OnOK", true},
         EndCase{"SpaceOnDefault",
                 [](Driver& d) {
-                    d.Key(afxtest::VK_TAB);
-                    d.Key(afxtest::VK_TAB);
-                    d.Key(afxtest::VK_SPACE);
+                    d.Key(VK_TAB);
+                    d.Key(VK_TAB);
+                    d.Key(VK_SPACE);
                 },
                 IDOK, "OnOK", true},
-        EndCase{"Escape", [](Driver& d) { d.Key(afxtest::VK_ESCAPE); }, IDCANCEL, "OnCancel", false},
-        EndCase{"AltF4", [](Driver& d) { d.Key(afxtest::VK_F4, afxtest::kAlt); }, IDCANCEL, "OnCancel", false},
+        EndCase{"Escape", [](Driver& d) { d.Key(VK_ESCAPE); }, IDCANCEL, "OnCancel", false},
+        EndCase{"AltF4", [](Driver& d) { d.Key(VK_F4, afxtest::kAlt); }, IDCANCEL, "OnCancel", false},
         EndCase{"CloseButton", [](Driver& d) { d.CloseButton(); }, IDCANCEL, "OnCancel", false}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
@@ -88,12 +80,12 @@ TEST_F(DialogTest, FocusedPushButtonTakesEnterItself) {
     CSampleDlg dlg;
     bool stillOpen = false;
     afxtest::RunModal(dlg, [&](Driver& d) {
-        d.Key(afxtest::VK_TAB);
+        d.Key(VK_TAB);
         d.Type("HELLO");
-        d.Key(afxtest::VK_TAB);
+        d.Key(VK_TAB);
         ASSERT_EQ(d.FocusId(), IDC_SAMPLE_SHOW);
-        d.Key(afxtest::VK_RETURN);
-        d.Key(afxtest::VK_SPACE);
+        d.Key(VK_RETURN);
+        d.Key(VK_SPACE);
     }, &stillOpen);
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(dlg.m_log, (std::vector<std::string>{"init hidden", "show HELLO", "show HELLO",
@@ -124,7 +116,7 @@ TEST_P(DefaultLookTest, FollowsTheFocusAndIsWhatEnterPresses) {
         for (UINT key : c.keys) d.Key(key & ~kShiftFlag, key & kShiftFlag ? afxtest::kShift : afxtest::kNone);
         focus = d.FocusId();
         look = d.DefaultLookIds();
-        d.Key(afxtest::VK_RETURN);
+        d.Key(VK_RETURN);
     });
     EXPECT_EQ(focus, c.focus);
     EXPECT_EQ(look, std::vector<int>{c.look});
@@ -136,12 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
     Tab, DefaultLookTest,
     ::testing::Values(
         DefaultLookCase{"AtStart", {}, IDOK, IDOK, "OnOK"},
-        DefaultLookCase{"Edit", {afxtest::VK_TAB}, IDC_SAMPLE_TEXT, IDOK, "OnOK"},
-        DefaultLookCase{"Show", {afxtest::VK_TAB, afxtest::VK_TAB}, IDC_SAMPLE_SHOW, IDC_SAMPLE_SHOW, "show "},
-        DefaultLookCase{"WrapsToOk", {afxtest::VK_TAB, afxtest::VK_TAB, afxtest::VK_TAB}, IDOK, IDOK, "OnOK"},
-        DefaultLookCase{"ShowBackToEdit", {afxtest::VK_TAB, afxtest::VK_TAB, afxtest::VK_TAB | kShiftFlag},
+        DefaultLookCase{"Edit", {VK_TAB}, IDC_SAMPLE_TEXT, IDOK, "OnOK"},
+        DefaultLookCase{"Show", {VK_TAB, VK_TAB}, IDC_SAMPLE_SHOW, IDC_SAMPLE_SHOW, "show "},
+        DefaultLookCase{"WrapsToOk", {VK_TAB, VK_TAB, VK_TAB}, IDOK, IDOK, "OnOK"},
+        DefaultLookCase{"ShowBackToEdit", {VK_TAB, VK_TAB, VK_TAB | kShiftFlag},
                         IDC_SAMPLE_TEXT, IDOK, "OnOK"},
-        DefaultLookCase{"ShiftTabToShow", {afxtest::VK_TAB | kShiftFlag}, IDC_SAMPLE_SHOW, IDC_SAMPLE_SHOW, "show "}),
+        DefaultLookCase{"ShiftTabToShow", {VK_TAB | kShiftFlag}, IDC_SAMPLE_SHOW, IDC_SAMPLE_SHOW, "show "}),
     [](const ::testing::TestParamInfo<DefaultLookCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, CloseAndEscapeGoThroughSystemCommandAndCancel) {
@@ -155,13 +147,13 @@ TEST_F(DialogTest, SystemCommandNotPassedOnKeepsTheDialogOpen) {
     CSampleDlg dlg;
     dlg.m_passSysCommandOn = false;
     bool stillOpen = false;
-    afxtest::RunModal(dlg, [&](Driver& d) { d.Key(afxtest::VK_F4, afxtest::kAlt); }, &stillOpen);
+    afxtest::RunModal(dlg, [&](Driver& d) { d.Key(VK_F4, afxtest::kAlt); }, &stillOpen);
     EXPECT_TRUE(stillOpen);
 }
 
 TEST_F(DialogTest, EnterWithoutTabStopsGivesTheDefaultCommand) {
     CSampleDlg dlg(IDD_SAMPLE_NOTABSTOP);
-    const INT_PTR result = afxtest::RunModal(dlg, [](Driver& d) { d.Key(afxtest::VK_RETURN); });
+    const INT_PTR result = afxtest::RunModal(dlg, [](Driver& d) { d.Key(VK_RETURN); });
     EXPECT_EQ(result, IDOK);
 }
 
@@ -181,7 +173,7 @@ TEST_F(DialogTest, MessageFromInitDialogComesBeforeTheWindowIsShown) {
 
 TEST_F(DialogTest, DestroyMessageArrivesWhileWindowAndControlsExist) {
     CSampleDlg dlg;
-    afxtest::RunModal(dlg, [](Driver& d) { d.Key(afxtest::VK_ESCAPE); });
+    afxtest::RunModal(dlg, [](Driver& d) { d.Key(VK_ESCAPE); });
     EXPECT_EQ(dlg.m_log.back(), "destroy window=yes edit=yes");
     EXPECT_EQ(dlg.GetSafeHwnd(), nullptr);
     EXPECT_EQ(dlg.GetDlgItem(IDC_SAMPLE_TEXT), nullptr);

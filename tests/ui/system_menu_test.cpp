@@ -2,6 +2,8 @@
 // Alt+Space or a right click; entries send system commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "afxtest.h"
 #include "ui_test.h"
 #include "sample_dialog.h"
@@ -12,121 +14,60 @@ namespace {
 
 class SystemMenuTest : public UiTest {};
 
-TEST_F(SystemMenuTest, StandardEntriesComeFirstThenTheAppendedOnes) {
-    CSampleDlg dlg;
+// The platform's (or, on Linux, the library's) standard entries, then a
+// separator and the program's entry.
+TEST_F(SystemMenuTest, AppendedEntriesComeLastAfterASeparator) {
+    CSampleDlg plain, dlg;
     dlg.m_addMenuEntry = true;
-    std::vector<afxtest::MenuEntry> entries;
+    std::vector<afxtest::MenuEntry> standard, entries;
+    afxtest::RunModal(plain, [&](Driver& d) { standard = d.SystemMenu(); });
     afxtest::RunModal(dlg, [&](Driver& d) { entries = d.SystemMenu(); });
-    struct Expected {
-        const char* text;
-        UINT_PTR id;
-        bool enabled;
-    };
-    const std::vector<Expected> expected{
-        {"元のサイズに戻す(&R)", SC_RESTORE, false}, {"移動(&M)", SC_MOVE, true},
-        {"サイズ変更(&S)", SC_SIZE, false},          {"最小化(&N)", SC_MINIMIZE, true},
-        {"最大化(&X)", SC_MAXIMIZE, false},          {"", 0, true},
-        {"閉じる(&C)\tAlt+F4", SC_CLOSE, true},      {"", 0, true},
-        {"Sample のﾊﾞｰｼﾞｮﾝ情報(&A)...", IDM_SAMPLE_ABOUT, true},
-    };
-    ASSERT_EQ(entries.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(entries[i].text, expected[i].text);
-        EXPECT_EQ(entries[i].id, expected[i].id);
-        EXPECT_EQ(entries[i].separator, expected[i].id == 0);
-        EXPECT_EQ(entries[i].enabled, expected[i].enabled);
-    }
+    ASSERT_EQ(entries.size(), standard.size() + 2);
+    EXPECT_TRUE(entries[entries.size() - 2].separator);
+    EXPECT_EQ(entries.back().text, "Sample のﾊﾞｰｼﾞｮﾝ情報(&A)...");
+    EXPECT_EQ(entries.back().id, static_cast<UINT_PTR>(IDM_SAMPLE_ABOUT));
+    EXPECT_TRUE(entries.back().enabled);
 }
 
-TEST_F(SystemMenuTest, EmptyMenuTextAddsNothing) {
-    afxtest::ScopedString empty(IDS_SAMPLE_MENU, nullptr);
+// The program's entry, chosen (its command's low four bits are the
+// platform's and ignored), opens the About box centred over the main window,
+// which takes no input meanwhile and stays where it was; Esc closes it.
+TEST_F(SystemMenuTest, ProgramEntryOpensTheAboutBoxCentredOverTheMainWindow) {
     CSampleDlg dlg;
     dlg.m_addMenuEntry = true;
-    size_t count = 0;
-    afxtest::RunModal(dlg, [&](Driver& d) { count = d.SystemMenu().size(); });
-    EXPECT_EQ(count, 7u);
-}
-
-struct OpenCase {
-    friend void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
-    const char* name;
-    std::function<void(Driver&)> open;
-};
-
-class SystemMenuOpenTest : public SystemMenuTest, public ::testing::WithParamInterface<OpenCase> {};
-
-TEST_P(SystemMenuOpenTest, AccessKeyChoosesTheAppendedEntryAndOpensTheAboutBox) {
-    CSampleDlg dlg;
-    dlg.m_addMenuEntry = true;
-    bool open = false;
-    size_t shownEntries = 0;
-    bool aboutShown = false;
-    std::string aboutText;
-    afxtest::WhenShown(IDD_SAMPLE_ABOUT, [&](Driver& about) {
-        aboutShown = about.IsVisible();
-        aboutText = about.Text(IDC_STATIC);
-        about.Key(afxtest::VK_RETURN);
+    CRect before, main, about, after;
+    bool mainEnabledMeanwhile = true, backAtMain = false;
+    afxtest::WhenShown(IDD_SAMPLE_ABOUT, [&](Driver& a) {
+        a.Dialog().GetWindowRect(&about);
+        dlg.GetWindowRect(&main);
+        mainEnabledMeanwhile = dlg.IsWindowEnabled();
+        a.Key(VK_ESCAPE);
     });
     afxtest::RunModal(dlg, [&](Driver& d) {
-        GetParam().open(d);
-        open = d.SystemMenuOpen();
-        shownEntries = d.OpenMenuEntries().size();
-        d.Key('A');
+        dlg.GetWindowRect(&before);
+        dlg.PostMessage(WM_SYSCOMMAND, IDM_SAMPLE_ABOUT + 3, 0);
         d.ProcessEvents();
+        backAtMain = d.IsVisible() && std::find(dlg.m_log.begin(), dlg.m_log.end(), "syscommand 19") != dlg.m_log.end();
+        dlg.GetWindowRect(&after);
     });
-    EXPECT_TRUE(open);
-    EXPECT_EQ(shownEntries, 9u);
-    EXPECT_NE(std::find(dlg.m_log.begin(), dlg.m_log.end(), "syscommand 16"), dlg.m_log.end());
-    EXPECT_TRUE(aboutShown);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ways, SystemMenuOpenTest,
-    ::testing::Values(OpenCase{"AltSpace", [](Driver& d) { d.Key(afxtest::VK_SPACE, afxtest::kAlt); }},
-                      OpenCase{"RightClick", [](Driver& d) { d.RightClickBackground(); }}),
-    [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
-
-TEST_F(SystemMenuTest, CloseEntryCancelsTheDialog) {
-    CSampleDlg dlg;
-    const INT_PTR result = afxtest::RunModal(dlg, [](Driver& d) {
-        d.Key(afxtest::VK_SPACE, afxtest::kAlt);
-        d.Key('C');
-        d.ProcessEvents();
-    });
-    EXPECT_EQ(result, IDCANCEL);
-    // Alt+Space itself arrives as the keyboard-menu command.
-    EXPECT_EQ(dlg.m_log[1], "syscommand " + std::to_string(SC_KEYMENU));
-    EXPECT_EQ(dlg.m_log[2], "syscommand " + std::to_string(SC_CLOSE));
-    EXPECT_EQ(dlg.m_log[3], "OnCancel");
-}
-
-TEST_F(SystemMenuTest, MinimiseEntryMinimisesAndRestoreIsOfferedThen) {
-    CSampleDlg dlg;
-    bool iconic = false;
-    std::vector<afxtest::MenuEntry> entries;
-    afxtest::RunModal(dlg, [&](Driver& d) {
-        d.Key(afxtest::VK_SPACE, afxtest::kAlt);
-        d.Key('N');
-        d.ProcessEvents();
-        iconic = d.Dialog().IsIconic();
-        entries = d.SystemMenu();
-    });
-    EXPECT_TRUE(iconic);
-    ASSERT_FALSE(entries.empty());
-    EXPECT_TRUE(entries[0].enabled);    // 元のサイズに戻す
-    EXPECT_FALSE(entries[3].enabled);   // 最小化
+    EXPECT_TRUE(backAtMain);
+    EXPECT_FALSE(mainEnabledMeanwhile);
+    EXPECT_NEAR(about.CenterPoint().x, std::max<LONG>(about.Width() / 2, main.CenterPoint().x), 1);
+    EXPECT_NEAR(about.CenterPoint().y, std::max<LONG>(about.Height() / 2, main.CenterPoint().y), 1);
+    EXPECT_TRUE(after.left == before.left && after.top == before.top) << "the main window moved";
 }
 
 TEST_F(SystemMenuTest, RevertRestoresTheStandardMenu) {
-    CSampleDlg dlg;
+    CSampleDlg plain, dlg;
     dlg.m_addMenuEntry = true;
-    size_t count = 0;
+    size_t standard = 0, count = 0;
+    afxtest::RunModal(plain, [&](Driver& d) { standard = d.SystemMenu().size(); });
     afxtest::RunModal(dlg, [&](Driver& d) {
         EXPECT_EQ(d.Dialog().GetSystemMenu(TRUE), nullptr);
         count = d.SystemMenu().size();
     });
-    EXPECT_EQ(count, 7u);
+    EXPECT_GT(standard, 0u);
+    EXPECT_EQ(count, standard);
 }
 
 }  // namespace

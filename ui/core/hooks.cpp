@@ -26,7 +26,7 @@ void SetMessageBoxPresenter(MessageBoxPresenter presenter) { Presenter() = std::
 bool HasMessageBoxPresenter() { return static_cast<bool>(Presenter()); }
 
 int PresentMessageBox(const MessageBoxRequest& request) {
-    return Presenter() ? Presenter()(request) : ShowToolkitMessageBox(request);
+    return Presenter()(request);
 }
 
 void SetDrawIconObserver(DrawIconObserver observer) { IconObserver() = std::move(observer); }

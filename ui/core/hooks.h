@@ -22,12 +22,11 @@ struct MessageBoxRequest {
 
 // Shows a message box and returns the button chosen (IDOK).
 using MessageBoxPresenter = std::function<int(const MessageBoxRequest&)>;
-// Replaces the toolkit's message box (empty: back to the toolkit's).
+// Replaces the platform's message box (empty: back to the platform's).
 void SetMessageBoxPresenter(MessageBoxPresenter presenter);
 bool HasMessageBoxPresenter();
+// Asks the presenter (there must be one).
 int PresentMessageBox(const MessageBoxRequest& request);
-// The toolkit's modal message box.
-int ShowToolkitMessageBox(const MessageBoxRequest& request);
 
 // Told of every icon drawn through a device context.
 using DrawIconObserver = std::function<void(int x, int y, HICON icon)>;

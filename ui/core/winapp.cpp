@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "afx/string.h"
+#include "afx/wnd.h"
 #include "core/codepage.h"
+#include "core/hooks.h"
+#include "core/modal_stack.h"
 #include "core/platform.h"
 
 namespace {
@@ -62,7 +66,30 @@ void AfxWinInit(int argc, char** argv) {
     }
 }
 
+int AfxWinMain(int argc, char** argv) {
+    const std::shared_ptr<void> toolkit = afx_detail::StartToolkit(argc, argv);
+    AfxWinInit(argc, argv);
+    CWinApp* app = AfxGetApp();
+    if (!app) return 1;
+    if (!app->InitInstance()) return app->ExitInstance();
+    return app->Run();
+}
+
 void AfxEnableControlContainer() {}
+
+// Owned by the active dialog, captioned with the title; an OK box without an
+// icon of its own gets the exclamation icon. A test seam's presenter, when
+// set, answers in place of the platform.
+int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {
+    if ((nType & MB_ICONMASK) == 0 && (nType & MB_TYPEMASK) == MB_OK) nType |= MB_ICONEXCLAMATION;
+    LPCTSTR text = lpszText ? lpszText : "";
+    CWnd* owner = afx_detail::ActiveOwnerWindow();
+    if (afx_detail::HasMessageBoxPresenter()) {
+        return afx_detail::PresentMessageBox(
+            {afx_detail::Cp932ToUtf8(text), afx_detail::Cp932ToUtf8(AfxGetAppName()), nType, owner});
+    }
+    return afx_detail::ShowPlatformMessageBox(owner, text, AfxGetAppName(), nType);
+}
 
 int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
     CString text;

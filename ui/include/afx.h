@@ -13,6 +13,5 @@
 #include "afx/wnd.h"
 #include "afx/dialog.h"
 #include "afx/winapp.h"
-#include "afx/resource.h"
 
 #endif

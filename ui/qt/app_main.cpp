@@ -1,18 +1,16 @@
+// The Linux platform's side of the program's run: the toolkit application
+// and its event loop.
 #include <QApplication>
 
 #include "afx/winapp.h"
+#include "core/platform.h"
+
+std::shared_ptr<void> afx_detail::StartToolkit(int& argc, char** argv) {
+    return std::make_shared<QApplication>(argc, argv);
+}
 
 int CWinApp::Run() {
     const int loopResult = QApplication::exec();
     const int exitCode = ExitInstance();
     return exitCode ? exitCode : loopResult;
-}
-
-int AfxWinMain(int argc, char** argv) {
-    QApplication application(argc, argv);
-    AfxWinInit(argc, argv);
-    CWinApp* app = AfxGetApp();
-    if (!app) return 1;
-    if (!app->InitInstance()) return app->ExitInstance();
-    return app->Run();
 }

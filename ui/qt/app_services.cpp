@@ -6,7 +6,6 @@
 #include "afx/winapp.h"
 #include "core/codepage.h"
 #include "core/hooks.h"
-#include "core/modal_stack.h"
 #include "core/platform.h"
 
 namespace afx_detail {
@@ -26,15 +25,6 @@ std::string ExecutableFileName(const char* argv0) {
 BOOL AfxSocketInit(WSADATA* lpwsaData) {
     if (lpwsaData) *lpwsaData = WSADATA{0x0101, 0x0101};
     return afx_detail::SocketInitFails() ? FALSE : TRUE;
-}
-
-int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {
-    // An OK box without an icon of its own gets the exclamation icon.
-    if ((nType & MB_ICONMASK) == 0 && (nType & MB_TYPEMASK) == MB_OK) nType |= MB_ICONEXCLAMATION;
-    afx_detail::MessageBoxRequest request{afx_detail::Cp932ToUtf8(lpszText ? lpszText : ""),
-                                          afx_detail::Cp932ToUtf8(AfxGetAppName()), nType,
-                                          afx_detail::ActiveOwnerWindow()};
-    return afx_detail::PresentMessageBox(request);
 }
 
 int GetSystemMetrics(int nIndex) {

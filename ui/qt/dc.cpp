@@ -6,7 +6,7 @@
 #include "core/hooks.h"
 #include "qt/icon.h"
 #include "qt/painter.h"
-#include "qt/window.h"
+#include "qt/dialog_window.h"
 
 CDC::~CDC() = default;
 
@@ -29,7 +29,8 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_pWnd(pWnd) {
     afx_detail::Window* window = afx_detail::Window::Of(pWnd);
-    if (window && window->painter) m_pPainter = new afx_detail::Painter(window->painter);
+    afx_detail::DialogWindow* dialog = afx_detail::DialogWindow::Of(pWnd);
+    if (dialog && dialog->painter) m_pPainter = new afx_detail::Painter(dialog->painter);
     else m_pPainter = new afx_detail::Painter(window ? window->widget->size() : QSize(1, 1));
     m_hDC = reinterpret_cast<HDC>(static_cast<CDC*>(this));
 }

@@ -4,25 +4,20 @@
 
 #include "afx/dialog.h"
 #include "afx/winapp.h"
+#include "core/dialog_state.h"
 #include "core/hooks.h"
 #include "core/modal_stack.h"
 #include "core/placement.h"
-#include "qt/window.h"
+#include "core/platform.h"
+#include "qt/dialog_window.h"
 
+using afx_detail::DialogWindow;
 using afx_detail::Window;
 
 namespace {
 
-// The explicit parent, else the main window unless that is this dialog.
-CWnd* OwnerOf(CDialog& dialog) {
-    if (dialog.m_pParentWnd) return dialog.m_pParentWnd;
-    CWinApp* app = AfxGetApp();
-    CWnd* main = app ? app->m_pMainWnd : nullptr;
-    return main && main != &dialog && main->GetSafeHwnd() ? main : nullptr;
-}
-
 // The first control in template order that takes the focus with Tab.
-CWnd* FirstTabStop(const Window& dialog) {
+CWnd* FirstTabStop(const DialogWindow& dialog) {
     for (const auto& control : dialog.controls) {
         const Window* window = Window::Of(control.get());
         if ((window->style & WS_TABSTOP) && (window->style & WS_VISIBLE) && window->widget->isEnabled())
@@ -36,19 +31,18 @@ CWnd* FirstTabStop(const Window& dialog) {
 INT_PTR CDialog::DoModal() {
     const afxres::Dialog* tpl = afxres::FindDialog(m_nIDTemplate);
     if (!tpl || m_hWnd) return -1;
-    m_bEnded = false;
-    m_nModalResult = -1;
-    CWnd* owner = OwnerOf(*this);
-    Window::CreateDialog(*this, *tpl, owner);
-    Window* window = Window::Of(this);
+    afx_detail::BeginModalState(*this);
+    CWnd* owner = afx_detail::OwnerOf(*this);
+    DialogWindow::Create(*this, *tpl, owner);
+    DialogWindow* window = DialogWindow::Of(this);
     const QPoint templatePosition = window->widget->pos();
     if (OnInitDialog()) {
         if (CWnd* first = FirstTabStop(*window)) first->SetFocus();
     }
-    if (!m_bEnded && Window::Of(this)) {
+    if (!afx_detail::HasEnded(*this) && Window::Of(this)) {
         QWidget* widget = window->widget;
         if (afx_detail::OpensCentred(tpl->style, widget->pos() != templatePosition))
-            window->CentreOver(Window::Of(owner));
+            window->CentreOver(DialogWindow::Of(owner));
         widget->setWindowModality(Qt::ApplicationModal);
         widget->show();
         widget->activateWindow();
@@ -58,21 +52,19 @@ INT_PTR CDialog::DoModal() {
         window->modalLoop = &loop;
         if (afx_detail::HasModalObserver())
             QTimer::singleShot(0, &window->context, [this] { afx_detail::NotifyModalShown(*this); });
-        if (!m_bEnded) loop.exec(QEventLoop::DialogExec);
+        if (!afx_detail::HasEnded(*this)) loop.exec(QEventLoop::DialogExec);
         if (Window::Of(this)) window->modalLoop = nullptr;
         afx_detail::PopModal(this);
     }
     DestroyWindow();
-    return m_nModalResult;
+    return afx_detail::ModalResult(*this);
 }
 
-void CDialog::EndDialog(int nResult) {
-    m_nModalResult = nResult;
-    m_bEnded = true;
-    if (Window* window = Window::Of(this); window && window->modalLoop) window->modalLoop->exit(nResult);
+void afx_detail::ExitModalLoop(CDialog& dialog, int result) {
+    if (DialogWindow* window = DialogWindow::Of(&dialog); window && window->modalLoop) window->modalLoop->exit(result);
 }
 
-UINT CDialog::GetDefID() const { const Window* window = Window::Of(this);
+UINT CDialog::GetDefID() const { const DialogWindow* window = DialogWindow::Of(this);
     return window ? window->defaultId : IDOK; }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -89,7 +81,7 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 namespace {
 
 // Moves the focus step tab stops on from the control that has it.
-void MoveFocus(const Window* dialog, int step) {
+void MoveFocus(const DialogWindow* dialog, int step) {
     if (!dialog) return;
     std::vector<CWnd*> stops;
     for (const auto& control : dialog->controls) {
@@ -109,5 +101,5 @@ void MoveFocus(const Window* dialog, int step) {
 
 }  // namespace
 
-void CDialog::NextDlgCtrl() const { MoveFocus(Window::Of(this), 1); }
-void CDialog::PrevDlgCtrl() const { MoveFocus(Window::Of(this), -1); }
+void CDialog::NextDlgCtrl() const { MoveFocus(DialogWindow::Of(this), 1); }
+void CDialog::PrevDlgCtrl() const { MoveFocus(DialogWindow::Of(this), -1); }

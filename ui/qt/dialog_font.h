@@ -6,7 +6,7 @@
 #include <QRect>
 #include <QString>
 
-#include "afx/resource.h"
+#include "afx_resources.h"
 
 namespace afx_detail {
 

@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "afx/resource.h"
+#include "afx_resources.h"
 #include "afx/types.h"
 
 struct HICON__ {

@@ -1,22 +1,23 @@
 #include <QMessageBox>
 
-#include "core/hooks.h"
+#include "core/codepage.h"
+#include "core/platform.h"
 #include "qt/window.h"
 
 namespace afx_detail {
 
-int ShowToolkitMessageBox(const MessageBoxRequest& request) {
+int ShowPlatformMessageBox(CWnd* owner, LPCTSTR text, LPCTSTR caption, UINT type) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    switch (request.type & MB_ICONMASK) {
+    switch (type & MB_ICONMASK) {
     case MB_ICONHAND: icon = QMessageBox::Critical; break;
     case MB_ICONQUESTION: icon = QMessageBox::Question; break;
     case MB_ICONEXCLAMATION: icon = QMessageBox::Warning; break;
     case MB_ICONASTERISK: icon = QMessageBox::Information; break;
     default: break;
     }
-    Window* owner = Window::Of(request.owner);
-    QMessageBox box(icon, QString::fromStdString(request.caption), QString::fromStdString(request.text),
-                    QMessageBox::NoButton, owner ? owner->widget : nullptr);
+    Window* ownerWindow = Window::Of(owner);
+    QMessageBox box(icon, QString::fromStdString(Cp932ToUtf8(caption)), QString::fromStdString(Cp932ToUtf8(text)),
+                    QMessageBox::NoButton, ownerWindow ? ownerWindow->widget : nullptr);
     box.addButton("OK", QMessageBox::AcceptRole);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

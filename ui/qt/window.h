@@ -1,35 +1,28 @@
-// The toolkit side of one window: a dialog's top-level widget with its
-// controls, or one control; its timers, painting state and system menu.
+// The toolkit side of one window: what every window has (its widget, id,
+// style, dialog, timers) and what each kind of window does its own way. One
+// class per kind, each in a file of its own: the dialog (qt/dialog_window.h)
+// and the controls a template holds (qt/controls.h makes them).
 #ifndef UI_QT_WINDOW_H
 #define UI_QT_WINDOW_H
 
-#include <QMargins>
 #include <QObject>
-#include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "afx/resource.h"
 #include "afx/wnd.h"
 
-class QEventLoop;
-class QMenu;
-class QPainter;
 class QTimer;
 
 namespace afx_detail {
 
-class EditValidator;
-
-enum class WindowKind { Dialog, PushButton, Edit, Text, Icon };
+class DialogWindow;
 
 class Window {
 public:
-    Window(CWnd& wnd, QWidget* widget, WindowKind kind, int id, DWORD style, Window* parent);
-    ~Window();
+    Window(CWnd& wnd, QWidget* widget, int id, DWORD style, DialogWindow* parent);
+    virtual ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
@@ -39,61 +32,39 @@ public:
 
     CWnd& wnd;
     QWidget* const widget;
-    const WindowKind kind;
     const int id;
     const DWORD style;
-    Window* const parent;
+    DialogWindow* const parent;                    // nullptr for a dialog
     // Queued calls and signal connections live on this object, so they end
     // with the window.
     QObject context;
-
-    // Dialog only.
-    std::vector<std::unique_ptr<CWnd>> controls;   // template order
     std::map<UINT_PTR, std::unique_ptr<QTimer>> timers;
-    QEventLoop* modalLoop = nullptr;
-    QPointer<QWidget> pendingFocus;
-    QPointer<QMenu> openMenu;
-    QPainter* painter = nullptr;                   // set while handling a paint event
-    UINT defaultId = IDOK;
-    int eventDepth = 0;                            // inside one of the widget's events
 
-    // Edit only.
-    EditValidator* validator = nullptr;
-    // Static text only: the template's text (UTF-8) until the program sets
-    // one (code page 932); converted when asked for.
-    std::string templateText;
-    std::string text;
-    bool hasText = false;
+    virtual DialogWindow* AsDialog() { return nullptr; }
+    const DialogWindow* AsDialog() const { return const_cast<Window*>(this)->AsDialog(); }
+    virtual bool IsPushButton() const { return false; }
+    // Whether the window can take the focus at all.
+    virtual bool TakesFocus() const { return true; }
 
-    CWnd* FindControl(int nID) const;
-    // Opens the system menu at a global position.
-    void OpenSystemMenu(const QPoint& globalPos);
-    // Runs the dialog's system command (the default handling of WM_SYSCOMMAND).
-    void SystemCommand(UINT command, LPARAM lParam);
+    // The window text in code page 932 (a window without text ignores it).
+    virtual void SetText(LPCTSTR text);
+    virtual CString Text() const;
+    // The messages of a kind of control (EM_LIMITTEXT, EM_SETSEL, BM_CLICK);
+    // others get 0.
+    virtual LRESULT ControlMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // A control: its rectangle on the screen and its place in the dialog's
+    // client area; a dialog: its frame rectangle on the screen for both.
+    virtual QRect ScreenRect() const;
+    virtual void Move(int x, int y, int width, int height);
+    // Puts the control at rect (dialog pixels), as its template says.
+    virtual void Place(const QRect& rect);
+
     void PostToWindow(UINT message, WPARAM wParam, LPARAM lParam);
-    // The push button with the default look while focus has the focus: a
-    // focused push button, else the default button (nullptr if neither).
-    Window* DefaultLook(QWidget* focus) const;
-    // Gives that button the default look and takes it from the others.
-    void ShowDefaultLook(QWidget* focus);
-    // Enter pressed at target: the button with the default look, else the
-    // default command.
-    void PressEnter(QWidget* target);
-    void ApplyPendingFocus();
-    // The frame the window manager draws around a dialog (none before it is
-    // shown, or without a window manager).
-    QMargins FrameMargins() const;
-    // Centres the dialog, before it is shown, over owner (the work area if
-    // owner is nullptr, hidden or minimised), inside the work area.
-    void CentreOver(const Window* owner);
 
-    // Builds dialog's window from its template, hidden; controls in template order.
-    static void CreateDialog(CWnd& dialog, const afxres::Dialog& tpl, CWnd* owner);
-    // Removes the window and its controls (after WM_DESTROY was sent).
-    static void Destroy(CWnd& wnd);
-
-private:
+    // Makes window the one of wnd (nullptr: none).
     static void Attach(CWnd& wnd, Window* window);
+    // Removes a dialog's window and its controls (after WM_DESTROY was sent).
+    static void Destroy(CWnd& wnd);
 };
 
 }  // namespace afx_detail

@@ -1,23 +1,18 @@
 // CWnd: message routing and the window services over the toolkit window.
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
-#include <algorithm>
 
 #include "afx/dc.h"
 #include "afx/winapp.h"
 #include "afx/wnd.h"
 #include "core/modal_stack.h"
-#include "core/system_menu.h"
-#include "qt/edit_validator.h"
+#include "qt/dialog_window.h"
 #include "qt/icon.h"
-#include "qt/static_text.h"
+#include "qt/system_menu.h"
 #include "qt/text.h"
-#include "qt/window.h"
 
+using afx_detail::DialogWindow;
 using afx_detail::Window;
-using afx_detail::WindowKind;
 
 CWnd::CWnd() = default;
 
@@ -44,7 +39,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     Window* window = m_pWindow;
     switch (message) {
     case WM_SYSCOMMAND:
-        if (window) window->SystemCommand(static_cast<UINT>(wParam & 0xFFF0), lParam);
+        if (DialogWindow* dialog = DialogWindow::Of(this)) dialog->SystemCommand(static_cast<UINT>(wParam & 0xFFF0), lParam);
         return 0;
     case WM_CLOSE: DestroyWindow(); return 0;
     case WM_SETICON: {
@@ -71,19 +66,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: SetWindowText(reinterpret_cast<LPCTSTR>(lParam)); return TRUE;
     case WM_GETTEXTLENGTH: return GetWindowTextLength();
     case EM_LIMITTEXT:
-        if (window && window->validator) window->validator->SetLimit(static_cast<int>(wParam));
-        return 0;
     case EM_SETSEL:
-        if (window && window->kind == WindowKind::Edit) {
-            auto* edit = static_cast<QLineEdit*>(window->widget);
-            if (static_cast<LPARAM>(wParam) == 0 && lParam == -1) edit->selectAll();
-            else if (static_cast<INT_PTR>(wParam) == -1) edit->deselect();
-            else edit->setSelection(static_cast<int>(wParam), static_cast<int>(lParam - static_cast<LPARAM>(wParam)));
-        }
-        return 0;
-    case BM_CLICK:
-        if (window && window->kind == WindowKind::PushButton) static_cast<QPushButton*>(window->widget)->click();
-        return 0;
+    case BM_CLICK: return window ? window->ControlMessage(message, wParam, lParam) : 0;
     default: return 0;
     }
 }
@@ -91,62 +75,35 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CWnd::PostNcDestroy() {}
 
 BOOL CWnd::DestroyWindow() {
-    if (!m_pWindow || m_pWindow->kind != WindowKind::Dialog) return FALSE;
+    if (!DialogWindow::Of(this)) return FALSE;
     SendMessage(WM_DESTROY);
     Window::Destroy(*this);
     PostNcDestroy();
     return TRUE;
 }
 
-CWnd* CWnd::GetDlgItem(int nID) const { return m_pWindow ? m_pWindow->FindControl(nID) : nullptr; }
+CWnd* CWnd::GetDlgItem(int nID) const {
+    const DialogWindow* dialog = DialogWindow::Of(this);
+    return dialog ? dialog->FindControl(nID) : nullptr;
+}
 int CWnd::GetDlgCtrlID() const { return m_pWindow ? m_pWindow->id : 0; }
 CWnd* CWnd::GetParent() const {
     return m_pWindow && m_pWindow->parent ? &m_pWindow->parent->wnd : nullptr;
 }
 
 void CWnd::SetWindowText(LPCTSTR lpszString) {
-    if (!m_pWindow) return;
-    const QString text = afx_detail::FromCp932(lpszString);
-    QWidget* widget = m_pWindow->widget;
-    switch (m_pWindow->kind) {
-    case WindowKind::Dialog: widget->setWindowTitle(text); break;
-    case WindowKind::PushButton: static_cast<QPushButton*>(widget)->setText(text); break;
-    case WindowKind::Edit:
-        if (m_pWindow->validator) m_pWindow->validator->SetProgramText(text);
-        else static_cast<QLineEdit*>(widget)->setText(text);
-        break;
-    case WindowKind::Text:
-        m_pWindow->text = lpszString ? lpszString : "";
-        m_pWindow->hasText = true;
-        static_cast<afx_detail::StaticText*>(widget)->SetText(text);
-        break;
-    case WindowKind::Icon: break;
-    }
+    if (m_pWindow) m_pWindow->SetText(lpszString);
 }
 
-void CWnd::GetWindowText(CString& rString) const {
-    rString.Empty();
-    if (!m_pWindow) return;
-    QWidget* widget = m_pWindow->widget;
-    switch (m_pWindow->kind) {
-    case WindowKind::Dialog: rString = afx_detail::ToCp932(widget->windowTitle()); break;
-    case WindowKind::PushButton: rString = afx_detail::ToCp932(static_cast<QPushButton*>(widget)->text()); break;
-    case WindowKind::Edit: rString = afx_detail::ToCp932(static_cast<QLineEdit*>(widget)->text()); break;
-    case WindowKind::Text:
-        rString = m_pWindow->hasText ? CString(m_pWindow->text.c_str())
-                                     : CString::FromUtf8(m_pWindow->templateText.c_str());
-        break;
-    case WindowKind::Icon: break;
-    }
-}
+void CWnd::GetWindowText(CString& rString) const { rString = m_pWindow ? m_pWindow->Text() : CString(); }
 
 CWnd* CWnd::SetFocus() {
     CWnd* previous = GetFocus();
     if (!m_pWindow) return previous;
     QWidget* widget = m_pWindow->widget;
-    Window* dialog = m_pWindow->parent ? m_pWindow->parent : m_pWindow;
+    DialogWindow* dialog = m_pWindow->parent ? m_pWindow->parent : m_pWindow->AsDialog();
     if (widget->isVisible()) widget->setFocus(Qt::OtherFocusReason);
-    else dialog->pendingFocus = widget;
+    else if (dialog) dialog->pendingFocus = widget;
     return previous;
 }
 
@@ -191,28 +148,14 @@ void CWnd::GetClientRect(LPRECT lpRect) const {
 void CWnd::GetWindowRect(LPRECT lpRect) const {
     *lpRect = RECT{0, 0, 0, 0};
     if (!m_pWindow) return;
-    QWidget* widget = m_pWindow->widget;
-    const QRect r = m_pWindow->kind == WindowKind::Dialog ? widget->frameGeometry()
-                                                          : QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    const QRect r = m_pWindow->ScreenRect();
     *lpRect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
     if (!m_pWindow) return;
-    QWidget* widget = m_pWindow->widget;
-    if (m_pWindow->kind == WindowKind::Dialog) {
-        const QMargins frame = m_pWindow->FrameMargins();
-        widget->setFixedSize(std::max(0, nWidth - frame.left() - frame.right()),
-                             std::max(0, nHeight - frame.top() - frame.bottom()));
-        widget->move(x, y);
-    } else {
-        widget->setGeometry(x, y, nWidth, nHeight);
-    }
-    if (bRepaint) widget->update();
-}
-
-void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
-    MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
+    m_pWindow->Move(x, y, nWidth, nHeight);
+    if (bRepaint) m_pWindow->widget->update();
 }
 
 void CWnd::Invalidate(BOOL) {
@@ -226,11 +169,13 @@ void CWnd::UpdateWindow() {
 HICON CWnd::GetIcon(BOOL bBigIcon) const { return m_icons[bBigIcon ? 1 : 0]; }
 
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) {
-    if (!m_pWindow || !(m_pWindow->style & WS_SYSMENU)) return nullptr;
+    DialogWindow* dialog = DialogWindow::Of(this);
+    if (!dialog || !(dialog->style & WS_SYSMENU)) return nullptr;
     if (bRevert) {
-        afx_detail::ResetSystemMenu(m_systemMenu);
+        afx_detail::ResetSystemMenu(dialog->systemMenu);
         return nullptr;
     }
+    m_systemMenu.m_hMenu = &dialog->systemMenu;
     return &m_systemMenu;
 }
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "afx/resource.h"
+#include "afx_resources.h"
 #include "resfile/text_store.h"
 #include "resfile/version_block.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "afx/resource.h"
+#include "afx_resources.h"
 #include "resfile/text_store.h"
 
 namespace afxres {

@@ -1,6 +1,9 @@
-// Scripts waiting for a dialog to be shown modally.
+// Scripts waiting for a dialog to be shown modally, and what the test seam
+// needs of each platform.
 #ifndef UI_TESTING_MODAL_SCRIPTS_H
 #define UI_TESTING_MODAL_SCRIPTS_H
+
+#include <memory>
 
 #include "afx/dialog.h"
 
@@ -9,6 +12,10 @@ namespace afxtest {
 // Runs (and forgets) the first script waiting for dialog, if any.
 void RunModalScript(CDialog& dialog);
 void ClearModalScripts();
+
+// Starts the toolkit for a session (on Linux the offscreen application,
+// unless one runs already); it lasts as long as the returned object.
+std::shared_ptr<void> StartSessionToolkit();
 
 }  // namespace afxtest
 

@@ -1,5 +1,5 @@
-#include <QApplication>
-#include <cstdlib>
+// The session: message boxes answered and recorded, icons drawn noted,
+// modal scripts run; the same on every platform.
 #include <memory>
 
 #include "afxtest.h"
@@ -20,20 +20,10 @@ Records& TheRecords() {
     return records;
 }
 
-// The toolkit application of the sessions, on the offscreen platform unless
-// the environment names another; it ends with the session that made it.
-std::unique_ptr<QApplication>& Application() {
-    static std::unique_ptr<QApplication> application;
-    return application;
-}
-
-void EnsureApplication() {
-    if (QApplication::instance()) return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "afxtest";
-    static char* argv[] = {name, nullptr};
-    Application() = std::make_unique<QApplication>(argc, argv);
+// The toolkit of the sessions; it ends with the session that started it.
+std::shared_ptr<void>& Toolkit() {
+    static std::shared_ptr<void> toolkit;
+    return toolkit;
 }
 
 std::string OwnerCaption(CWnd* owner) {
@@ -46,7 +36,7 @@ std::string OwnerCaption(CWnd* owner) {
 }  // namespace
 
 Session::Session() {
-    EnsureApplication();
+    if (!Toolkit()) Toolkit() = StartSessionToolkit();
     AfxWinInit(0, nullptr);
     afx_detail::SetMessageBoxPresenter([](const afx_detail::MessageBoxRequest& request) {
         MessageBoxRecord record{request.text, request.caption, request.type, request.type & MB_ICONMASK,
@@ -67,7 +57,7 @@ Session::~Session() {
     afx_detail::SetSocketInitFails(false);
     ClearModalScripts();
     TheRecords() = Records{};
-    Application().reset();
+    Toolkit().reset();
 }
 
 const std::vector<MessageBoxRecord>& Session::MessageBoxes() const { return TheRecords().boxes; }

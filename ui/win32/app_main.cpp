@@ -1,4 +1,9 @@
+// The Windows side of the program's run: the thread's message loop (the
+// platform needs nothing started before its windows).
 #include "afx/winapp.h"
+#include "core/platform.h"
+
+std::shared_ptr<void> afx_detail::StartToolkit(int&, char**) { return nullptr; }
 
 int CWinApp::Run() {
     MSG message{};
@@ -8,12 +13,4 @@ int CWinApp::Run() {
     }
     const int exitCode = ExitInstance();
     return exitCode ? exitCode : static_cast<int>(message.wParam);
-}
-
-int AfxWinMain(int argc, char** argv) {
-    AfxWinInit(argc, argv);
-    CWinApp* app = AfxGetApp();
-    if (!app) return 1;
-    if (!app->InitInstance()) return app->ExitInstance();
-    return app->Run();
 }

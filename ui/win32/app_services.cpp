@@ -8,7 +8,6 @@
 #include "afx/wnd.h"
 #include "core/codepage.h"
 #include "core/hooks.h"
-#include "core/modal_stack.h"
 #include "core/platform.h"
 
 namespace afx_detail {
@@ -28,9 +27,9 @@ std::string ExecutableFileName(const char* argv0) {
     return narrow;
 }
 
-int ShowToolkitMessageBox(const MessageBoxRequest& request) {
-    return MessageBoxA(request.owner ? request.owner->GetSafeHwnd() : nullptr, Utf8ToCp932(request.text).c_str(),
-                       Utf8ToCp932(request.caption).c_str(), request.type);
+// The texts are code-page bytes already and go to the platform as they are.
+int ShowPlatformMessageBox(CWnd* owner, LPCTSTR text, LPCTSTR caption, UINT type) {
+    return MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, text, caption, type);
 }
 
 }  // namespace afx_detail
@@ -54,16 +53,4 @@ BOOL AfxSocketInit(WSADATA* lpwsaData) {
     (void)registered;
     if (lpwsaData) *lpwsaData = data;
     return TRUE;
-}
-
-// The platform's message box, owned by the active dialog; the texts are
-// code-page bytes already and go to it as they are.
-int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {
-    if ((nType & MB_ICONMASK) == 0 && (nType & MB_TYPEMASK) == MB_OK) nType |= MB_ICONEXCLAMATION;
-    CWnd* owner = afx_detail::ActiveOwnerWindow();
-    if (afx_detail::HasMessageBoxPresenter()) {
-        return afx_detail::PresentMessageBox({afx_detail::Cp932ToUtf8(lpszText ? lpszText : ""),
-                                              afx_detail::Cp932ToUtf8(AfxGetAppName()), nType, owner});
-    }
-    return MessageBoxA(owner ? owner->GetSafeHwnd() : nullptr, lpszText ? lpszText : "", AfxGetAppName(), nType);
 }

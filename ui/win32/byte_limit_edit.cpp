@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/codepage.h"
-#include "core/edit_fit.h"
+#include "win32/edit_fit.h"
 
 namespace afx_detail {
 namespace {

@@ -5,36 +5,26 @@
 
 #include "afx/dialog.h"
 #include "afx/winapp.h"
+#include "core/dialog_state.h"
 #include "core/hooks.h"
 #include "core/modal_stack.h"
 #include "core/placement.h"
+#include "core/platform.h"
 #include "win32/window.h"
 
 using afx_detail::Window;
 
-namespace afx_detail {
-
-struct Access {
-    static bool Ended(const CDialog& dialog) { return dialog.m_bEnded; }
-};
-
-}  // namespace afx_detail
-
 namespace {
 
-// Posted once the dialog's modal loop runs: tells a test seam's observer.
-const UINT kShownMessage = WM_APP + 0x3A1;
+// Tells a test seam's observer once the dialog is shown and its modal loop
+// runs: a timer's tick comes only when the loop has nothing else to do, that
+// is after the dialog manager has shown a dialog whose template is hidden.
+const UINT_PTR kShownTimer = 0xAF3A1;
 
-// The explicit parent, else the main window unless that is this dialog,
-// else the dialog running modally right now.
-HWND OwnerOf(CDialog& dialog) {
-    CWnd* owner = dialog.m_pParentWnd;
-    if (!owner) {
-        CWinApp* app = AfxGetApp();
-        owner = app && app->m_pMainWnd != &dialog ? app->m_pMainWnd : nullptr;
-    }
-    if (!owner || !owner->GetSafeHwnd()) owner = afx_detail::ActiveOwnerWindow();
-    return owner && owner != &dialog ? owner->GetSafeHwnd() : nullptr;
+void CALLBACK ShownTick(HWND hwnd, UINT, UINT_PTR, DWORD) {
+    if (!IsWindowVisible(hwnd)) return;
+    KillTimer(hwnd, kShownTimer);
+    if (auto* dialog = dynamic_cast<CDialog*>(Window::Find(hwnd))) afx_detail::NotifyModalShown(*dialog);
 }
 
 // The style of dialog template id (DIALOG or DIALOGEX); 0 if there is none.
@@ -83,13 +73,13 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
     RECT before;
     GetWindowRect(hwnd, &before);
     const BOOL focusFirst = dialog.OnInitDialog();
-    if (!afx_detail::Access::Ended(dialog) && IsWindow(hwnd)) {
+    if (!afx_detail::HasEnded(dialog) && IsWindow(hwnd)) {
         RECT after;
         GetWindowRect(hwnd, &after);
         const bool moved = std::memcmp(&before, &after, sizeof before) != 0;
         if (!(creation->templateStyle & WS_CHILD) && afx_detail::OpensCentred(creation->templateStyle, moved))
             CentreOverOwner(hwnd);
-        if (afx_detail::HasModalObserver()) PostMessageA(hwnd, kShownMessage, 0, 0);
+        if (afx_detail::HasModalObserver()) SetTimer(hwnd, kShownTimer, 1, ShownTick);
     }
     return focusFirst;
 }
@@ -98,20 +88,19 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
 
 INT_PTR CDialog::DoModal() {
     if (m_hWnd) return -1;
-    m_bEnded = false;
-    m_nModalResult = -1;
+    afx_detail::BeginModalState(*this);
     Creation creation{this, TemplateStyle(m_nIDTemplate)};
-    const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nIDTemplate), OwnerOf(*this),
-                                           DialogProc, reinterpret_cast<LPARAM>(&creation));
+    CWnd* owner = afx_detail::OwnerOf(*this);
+    const INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nIDTemplate),
+                                           owner ? owner->GetSafeHwnd() : nullptr, DialogProc,
+                                           reinterpret_cast<LPARAM>(&creation));
     afx_detail::PopModal(this);
     if (result == -1) return -1;
-    return m_bEnded ? m_nModalResult : result;
+    return afx_detail::HasEnded(*this) ? afx_detail::ModalResult(*this) : result;
 }
 
-void CDialog::EndDialog(int nResult) {
-    m_nModalResult = nResult;
-    m_bEnded = true;
-    if (m_hWnd) ::EndDialog(m_hWnd, nResult);
+void afx_detail::ExitModalLoop(CDialog& dialog, int result) {
+    if (dialog.m_hWnd) ::EndDialog(dialog.m_hWnd, result);
 }
 
 void CDialog::NextDlgCtrl() const {
@@ -129,9 +118,5 @@ UINT CDialog::GetDefID() const {
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kShownMessage) {
-        afx_detail::NotifyModalShown(*this);
-        return 0;
-    }
     return CWnd::DefWindowProc(message, wParam, lParam);
 }

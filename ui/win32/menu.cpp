@@ -30,4 +30,3 @@ UINT CMenu::EnableMenuItem(UINT nIDItem, UINT nEnable) {
     return m_hMenu ? ::EnableMenuItem(m_hMenu, nIDItem, nEnable) : static_cast<UINT>(-1);
 }
 
-HMENU CMenu::GetSafeHmenu() const { return m_hMenu; }

@@ -31,6 +31,8 @@ public:
 
     // Dialog only: control objects by id, made as they are asked for.
     CWnd* Control(int nID);
+    // The window's running timers (id -> interval in ms), for the test seam.
+    std::map<UINT_PTR, UINT> timers;
 
     // Makes dialog the CWnd of hwnd and routes its messages through the
     // message maps (before anything else than WM_INITDIALOG reaches it).

@@ -100,6 +100,12 @@ void CWnd::GetWindowRect(LPRECT lpRect) const {
     if (m_hWnd) ::GetWindowRect(m_hWnd, lpRect);
 }
 
+// Screen coordinates for a dialog (its frame rectangle), the parent's client
+// area for a control: what the platform's MoveWindow takes.
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
+    if (m_hWnd) ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
+}
+
 void CWnd::Invalidate(BOOL bErase) {
     if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, bErase);
 }
@@ -122,7 +128,14 @@ CMenu* CWnd::GetSystemMenu(BOOL bRevert) {
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
-    return m_hWnd ? ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer) : 0;
+    if (!m_hWnd) return 0;
+    const UINT_PTR id = ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
+    if (id && m_pWindow) m_pWindow->timers[id] = nElapse;
+    return id;
 }
 
-BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return m_hWnd ? ::KillTimer(m_hWnd, nIDEvent) : FALSE; }
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
+    if (!m_hWnd) return FALSE;
+    if (m_pWindow) m_pWindow->timers.erase(nIDEvent);
+    return ::KillTimer(m_hWnd, nIDEvent);
+}

@@ -2,19 +2,11 @@
 #ifndef AFX_MENU_H
 #define AFX_MENU_H
 
-#include <vector>
-
 #include "afx/string.h"
 #include "afx/types.h"
 
 class CMenu {
 public:
-    struct Item {
-        UINT nFlags;      // MF_STRING / MF_SEPARATOR, MF_GRAYED
-        UINT_PTR nID;
-        CString text;     // code page 932; '&' marks the access key
-    };
-
     CMenu() = default;
     CMenu(const CMenu&) = delete;
     CMenu& operator=(const CMenu&) = delete;
@@ -29,19 +21,11 @@ public:
     int GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const;
     // Sets MF_ENABLED / MF_GRAYED on an item; the previous state or (UINT)-1.
     UINT EnableMenuItem(UINT nIDItem, UINT nEnable);
-    HMENU GetSafeHmenu() const;
+    HMENU GetSafeHmenu() const { return m_hMenu; }
 
-    // The platform's menu, where the platform draws menus itself.
+    // The menu as the platform keeps it, owned by its window; nullptr: none
+    // (then nothing can be appended).
     HMENU m_hMenu = nullptr;
-
-    const std::vector<Item>& Items() const { return m_items; }
-    void RemoveAll() { m_items.clear(); }
-
-private:
-    Item* FindItem(UINT nIDItem, UINT nFlags);
-    const Item* FindItem(UINT nIDItem, UINT nFlags) const;
-
-    std::vector<Item> m_items;
 };
 
 #endif

@@ -1,7 +1,10 @@
-// Test seam of the dialog class library: run dialogs headless, answer and
+// Test seam of the dialog class library: run dialogs in-process, answer and
 // record message boxes without blocking, drive dialogs with keys and clicks,
 // fire timers, look at the system menu and at what was painted.
-// Link Ui::Testing. No toolkit types appear here.
+// Link Ui::Testing. No toolkit types appear here, and a test written on it
+// runs on both platforms: on Linux headless (Qt's offscreen platform), on
+// Windows on the platform's own dialog manager (under Wine, on its display).
+// What only the Linux backend can tell is marked "Linux only".
 #ifndef AFXTEST_H
 #define AFXTEST_H
 
@@ -11,14 +14,17 @@
 
 #include "afx.h"
 
-namespace afxtest {
-
-// Virtual-key codes for Key().
+#ifndef _WIN32
+// Virtual-key codes for Key(), named as the Windows headers name them (there
+// they come from <windows.h>).
 enum VirtualKey : UINT {
     VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B,
     VK_SPACE = 0x20, VK_LEFT = 0x25, VK_RIGHT = 0x27, VK_F4 = 0x73,
     // 'A'..'Z' and '0'..'9' are their ASCII codes.
 };
+#endif
+
+namespace afxtest {
 enum Modifier : UINT { kNone = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 
 struct MessageBoxRecord {
@@ -62,7 +68,7 @@ struct DrawnIcon {
     HICON icon;
 };
 
-// One per test (or fixture): offscreen platform, toolkit application,
+// One per test (or fixture): toolkit application (on the offscreen platform),
 // application title set, message boxes answered and recorded. Ends all of
 // that again when destroyed. Sockets start unless SetSocketInitFails(true).
 class Session {
@@ -99,9 +105,9 @@ public:
     void Paste(const char* utf8);
     // Left click in the middle of control nID.
     void Click(int nID);
-    // Right click on the dialog's background (opens the system menu).
+    // Right click on the dialog's background (opens the system menu). Linux only.
     void RightClickBackground();
-    // Right click on control nID (an edit box opens its edit menu).
+    // Right click on control nID (an edit box opens its edit menu). Linux only.
     void RightClick(int nID);
     // The title bar's close button.
     void CloseButton();
@@ -118,11 +124,11 @@ public:
     CRect ControlRect(int nID) const;
 
     // The installed font family the template's face resolved to (the name
-    // the toolkit gives it in this locale).
+    // the toolkit gives it in this locale). Linux only.
     std::string FontFamily() const;
     // The dialog base units of the template's font.
     BaseUnits DialogBaseUnits() const;
-    // Every static text control, in template order.
+    // Every static text control, in template order. Linux only.
     std::vector<StaticTextLayout> StaticTexts() const;
 
     std::vector<TimerInfo> Timers() const;
@@ -131,8 +137,8 @@ public:
 
     // What the system menu shows when it opens.
     std::vector<MenuEntry> SystemMenu() const;
-    bool SystemMenuOpen() const;
-    // Entries of whichever menu is open (ids are 0); empty if none.
+    bool SystemMenuOpen() const;   // Linux only
+    // Entries of whichever menu is open (ids are 0); empty if none. Linux only.
     std::vector<MenuEntry> OpenMenuEntries() const;
 
     // Lets queued events run (posted messages, menu commands).
@@ -140,7 +146,7 @@ public:
     // Runs the event loop (real timers tick) until done() or timeoutMs pass;
     // done()'s last value.
     bool RunEventsUntil(const std::function<bool()>& done, int timeoutMs);
-    // Renders the dialog to a PNG file.
+    // Renders the dialog to a PNG file. Linux only.
     bool Screenshot(const std::string& path) const;
 
 private:
@@ -159,6 +165,7 @@ INT_PTR RunModal(CDialog& dialog, const std::function<void(Driver&)>& script,
 void WhenShown(UINT idTemplate, std::function<void(Driver&)> script);
 
 // Replaces string id for the lifetime of the object (nullptr: removes it).
+// Linux only (on Windows the strings are the executable's own).
 class ScopedString {
 public:
     ScopedString(UINT id, const char* utf8);

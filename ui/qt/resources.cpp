@@ -1,7 +1,7 @@
 #include <map>
 #include <string>
 
-#include "afx/resource.h"
+#include "afx_resources.h"
 #include "core/codepage.h"
 #include "core/platform.h"
 

@@ -1,11 +1,11 @@
 // Which push button of a dialog looks like the default one and takes Enter.
-// Every backend draws the default frame on exactly this button and presses
-// it with Enter, as the platform's dialog manager does: a push button that
+// The dialogs draw the default frame on exactly this button and press it
+// with Enter, as the Windows dialog manager does: a push button that
 // gets the focus takes the default look; when the focus goes to a control
 // that is not a push button, the look goes back to the dialog's default
 // button.
-#ifndef UI_CORE_DEFAULT_BUTTON_H
-#define UI_CORE_DEFAULT_BUTTON_H
+#ifndef UI_QT_DEFAULT_BUTTON_H
+#define UI_QT_DEFAULT_BUTTON_H
 
 class CWnd;
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "afx/resource.h"
+#include "afx_resources.h"
 #include "resfile/compiled_resources.h"
 
 namespace afxres {

@@ -1,3 +1,4 @@
+#include "afx_resources.h"
 #include "afxtest.h"
 
 namespace afxtest {

@@ -1,4 +1,4 @@
-#include "core/edit_fit.h"
+#include "win32/edit_fit.h"
 
 #include <algorithm>
 

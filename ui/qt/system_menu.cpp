@@ -1,4 +1,4 @@
-#include "core/system_menu.h"
+#include "qt/system_menu.h"
 
 #include "afx/string.h"
 #include "core/codepage.h"
@@ -39,17 +39,17 @@ bool IsStandard(UINT_PTR id) {
 
 }  // namespace
 
-void ResetSystemMenu(CMenu& menu) {
-    menu.RemoveAll();
+void ResetSystemMenu(HMENU__& menu) {
+    menu.items.clear();
     for (const auto& entry : kStandard) {
-        if (entry.text) menu.AppendMenu(MF_STRING, entry.id, CString::FromUtf8(entry.text));
-        else menu.AppendMenu(MF_SEPARATOR);
+        if (entry.text) menu.items.push_back({MF_STRING, entry.id, CString::FromUtf8(entry.text)});
+        else menu.items.push_back({MF_SEPARATOR, 0, CString()});
     }
 }
 
-std::vector<SystemMenuEntry> SystemMenuEntries(const CMenu& menu, DWORD style, bool minimized) {
+std::vector<SystemMenuEntry> SystemMenuEntries(const HMENU__& menu, DWORD style, bool minimized) {
     std::vector<SystemMenuEntry> entries;
-    for (const CMenu::Item& item : menu.Items()) {
+    for (const MenuItem& item : menu.items) {
         if (item.nFlags & MF_SEPARATOR) {
             entries.push_back({"", 0, true, true});
             continue;

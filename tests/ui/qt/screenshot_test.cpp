@@ -21,7 +21,7 @@ TEST(Screenshot, SampleDialogsRenderToPng) {
     dlg.m_addMenuEntry = true;
     afxtest::WhenShown(IDD_SAMPLE_ABOUT, [&](afxtest::Driver& d) { EXPECT_TRUE(d.Screenshot(about.string())); });
     afxtest::RunModal(dlg, [&](afxtest::Driver& d) {
-        d.Key(afxtest::VK_TAB);
+        d.Key(VK_TAB);
         d.Type("ﾃｽﾄ HELLO 表示");
         EXPECT_TRUE(d.Screenshot(main.string()));
         d.Dialog().SendMessage(WM_SYSCOMMAND, IDM_SAMPLE_ABOUT);

@@ -1,4 +1,4 @@
-#include "core/default_button.h"
+#include "qt/default_button.h"
 
 namespace afx_detail {
 

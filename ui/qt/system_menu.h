@@ -1,13 +1,13 @@
 // The window's system menu: the platform's standard entries, then the
 // program's own, and which of them can be chosen in the window's state.
-#ifndef UI_CORE_SYSTEM_MENU_H
-#define UI_CORE_SYSTEM_MENU_H
+#ifndef UI_QT_SYSTEM_MENU_H
+#define UI_QT_SYSTEM_MENU_H
 
 #include <string>
 #include <vector>
 
-#include "afx/menu.h"
 #include "afx/types.h"
+#include "qt/menu.h"
 
 namespace afx_detail {
 
@@ -19,9 +19,9 @@ struct SystemMenuEntry {
 };
 
 // Resets menu to the standard entries.
-void ResetSystemMenu(CMenu& menu);
+void ResetSystemMenu(HMENU__& menu);
 // The entries as the menu shows them for a window with style in that state.
-std::vector<SystemMenuEntry> SystemMenuEntries(const CMenu& menu, DWORD style, bool minimized);
+std::vector<SystemMenuEntry> SystemMenuEntries(const HMENU__& menu, DWORD style, bool minimized);
 
 }  // namespace afx_detail
 

@@ -1,5 +1,7 @@
 // Resources of a program, registered by numeric id: dialog templates,
-// string tables and icons.
+// string tables and icons. On Linux the library keeps a program's resources
+// itself (on Windows the platform reads them from the executable), so this
+// registry is the Linux backend's; afx.h does not include it.
 //
 // A program's resources normally come from its resource script, compiled
 // into the standard format and embedded by the build (orbelin_add_resources
@@ -14,8 +16,8 @@
 // into the executable itself (or an OBJECT library), not a static library
 // from which the linker could drop them. A later registration of the same
 // id replaces the earlier one.
-#ifndef AFX_RESOURCE_H
-#define AFX_RESOURCE_H
+#ifndef AFX_RESOURCES_H
+#define AFX_RESOURCES_H
 
 #include <array>
 #include <cstddef>

@@ -2,9 +2,10 @@
 // pasted, dropped), worked out from its text before and after: the
 // inserted text up to its first line break (core/pasted_text.h), and of
 // that only whole characters that fit the box's limit in code-page bytes.
-// For a backend whose edit control has no hook before the change (Win32).
-#ifndef UI_CORE_EDIT_FIT_H
-#define UI_CORE_EDIT_FIT_H
+// The platform's edit control has no hook before the change, so the byte
+// limit works on the change once it is made.
+#ifndef UI_WIN32_EDIT_FIT_H
+#define UI_WIN32_EDIT_FIT_H
 
 #include <cstddef>
 #include <functional>
