@@ -24,7 +24,7 @@ table=(
    $lib/cmake/Quasel/QuaselConfigVersion.cmake|libquasel1 (= $version)|libbrantor1 (= $version)"
   "orbelin|usr/bin/Orbelin usr/share/applications/orbelin.desktop usr/share/icons/hicolor/32x32/apps/orbelin.png
    usr/share/icons/hicolor/16x16/apps/orbelin.png usr/share/man/man1/Orbelin.1.gz|libquasel1 (= $version)|libqt6widgets6 |qt6-qpa-plugins"
-  "vboard|usr/bin/vboard usr/share/man/man1/vboard.1.gz|libqt6gui6 |zlib1g "
+  "vboard|usr/bin/vboard $lib/vboard/vboard-drawing.so usr/share/man/man1/vboard.1.gz|libqt6gui6 |zlib1g "
 )
 
 debs=()
@@ -87,7 +87,7 @@ else
 fi
 
 note "the installed Orbelin"
-for exe in usr/bin/Orbelin usr/bin/vboard "$lib/libQuasel.so.1"; do
+for exe in usr/bin/Orbelin usr/bin/vboard "$lib/vboard/vboard-drawing.so" "$lib/libQuasel.so.1"; do
   ! readelf -d "$root/$exe" | grep -q 'R.*PATH' || fail "$exe carries a library search path"
 done
 # The scratch root's library directory stands in for the system's.
