@@ -29,7 +29,9 @@ Loaded Load()
 	if (dir.empty())
 		return {nullptr, "cannot find vboard's own file to load its drawing module beside it"};
 	const std::string path = dir + VBOARD_DRAWING_MODULE;
-	void *handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+	// Lazy binding, as for libraries loaded at exec: the module was linked
+	// with no undefined symbol, so none can be missing later.
+	void *handle = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
 	if (!handle)
 		return {nullptr, "cannot load the drawing module: " + std::string(::dlerror())};
 	using Entry = const vboard_drawing::Module *(*)();
