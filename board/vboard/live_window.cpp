@@ -1,12 +1,8 @@
 #include "live_window.h"
 
-#include <QApplication>
-#include <QMetaObject>
-
 #include <cstdlib>
-#include <thread>
 
-#include "lcd_window.h"
+#include "drawing_loader.h"
 #include "picture_of_view.h"
 
 namespace vboard {
@@ -18,14 +14,6 @@ bool EnvironmentSet(const char *name)
 	return value && *value;
 }
 
-// The half period as the window's timer can keep it (whole milliseconds).
-std::chrono::milliseconds BlinkTimerInterval()
-{
-	return std::chrono::round<std::chrono::milliseconds>(board_picture::kBlinkHalfPeriod);
-}
-
-} // namespace
-
 bool DisplayConfigured(std::string &why)
 {
 	// An explicit platform (offscreen, wayland, ...) is the user's choice.
@@ -35,39 +23,27 @@ bool DisplayConfigured(std::string &why)
 	return false;
 }
 
+} // namespace
+
+bool WindowAvailable(std::string &why)
+{
+	return DisplayConfigured(why) && Drawing(why) != nullptr;
+}
+
 void ServeWithWindow(Server &server, uint32_t board)
 {
-	static int argc = 1;
-	static char name[] = "vboard";
-	static char *argv[] = {name, nullptr};
-	QApplication app(argc, argv);
-
-	lcdpicture::LcdWindow window;
-	window.setWindowTitle(QString("vboard %1").arg(board));
-	window.setBlinkHalfPeriod(BlinkTimerInterval());
-
-	// Runs on the server's thread: only a changed picture is handed over. The
-	// window keeps its own blink phase so the animation stays even.
-	lcdpicture::LcdView shown;
-	server.SetViewSink([&window, &shown](const hd44780::View &view, hd44780::Instant) {
-		lcdpicture::LcdView picture = board_picture::PictureOf(view, {});
-		if (picture == shown)
-			return;
-		shown = picture;
-		QMetaObject::invokeMethod(&window, [&window, picture]() mutable {
-			picture.blinkPhase = window.view().blinkPhase;
-			window.showView(picture);
-		}, Qt::QueuedConnection);
-	});
-
-	std::thread serving([&server, &app] {
-		server.Run();
-		QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
-	});
-	window.show();
-	app.exec();
-	server.Stop();
-	serving.join();
+	std::string error;
+	const vboard_drawing::Module *drawing = Drawing(error);
+	vboard_drawing::WindowSession session;
+	session.board = board;
+	session.watch = [&server](vboard_drawing::PictureSink sink) {
+		server.SetViewSink([sink = std::move(sink)](const hd44780::View &view, hd44780::Instant) {
+			sink(board_picture::PictureOf(view, {}));
+		});
+	};
+	session.serve = [&server] { server.Run(); };
+	session.stop = [&server] { server.Stop(); };
+	drawing->serveWithWindow(session);
 }
 
 } // namespace vboard

@@ -1,5 +1,6 @@
-// `vboard --window`: the picture of the display in a Qt window that follows
-// it live, while the board serves on a thread of its own.
+// `vboard --window`: the picture of the display in a window that follows it
+// live, while the board serves on a thread of its own. The window is the
+// drawing module's (drawing/), loaded here.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +10,16 @@
 
 namespace vboard {
 
-// Whether there is a display to open a window on; false with `why` set when
-// none is configured.
-bool DisplayConfigured(std::string &why);
+// Whether a window can be opened: a display is configured and the drawing
+// module loads. False with `why` set when not.
+bool WindowAvailable(std::string &why);
 
-// Runs the server on its own thread and Qt's event loop on this one, with
-// the window showing every change of the display and animating the blink.
+// Runs the server on its own thread and the toolkit's event loop on this
+// one, with the window showing every change of the display and animating
+// the blink.
 // Returns when the window is closed (which stops the server) or the server
-// stops on SIGINT/SIGTERM (which closes the window). Call on the main thread.
+// stops on SIGINT/SIGTERM (which closes the window). Call on the main thread,
+// after WindowAvailable() said yes.
 void ServeWithWindow(Server &server, uint32_t board);
 
 } // namespace vboard

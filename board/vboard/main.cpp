@@ -65,7 +65,9 @@ void UnplugOnExit(const std::string &path, const board_os::SocketIdentity &socke
 int RunBoard(const vboard::Options &options)
 {
 	std::string error;
-	if (options.window && !vboard::DisplayConfigured(error)) {
+	// Loads the window's toolkit before the unplugging below is registered
+	// with atexit(), so that it runs before the toolkit's own exit handlers.
+	if (options.window && !vboard::WindowAvailable(error)) {
 		std::fprintf(stderr, "vboard: %s\n", error.c_str());
 		return 1;
 	}

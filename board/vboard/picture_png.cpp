@@ -1,19 +1,22 @@
 #include "picture_png.h"
 
-#include <QBuffer>
+#include <atomic>
+#include <cstdio>
 
-#include "lcd_render.h"
+#include "drawing_loader.h"
 
 namespace vboard {
 
 std::vector<uint8_t> PicturePng(const lcdpicture::LcdView &picture)
 {
-	QBuffer buffer;
-	buffer.open(QIODevice::WriteOnly);
-	if (!lcdpicture::renderLcd(picture).save(&buffer, "PNG"))
-		return {};
-	const QByteArray &bytes = buffer.data();
-	return {bytes.begin(), bytes.end()};
+	std::string error;
+	const vboard_drawing::Module *drawing = Drawing(error);
+	if (drawing)
+		return drawing->png(picture);
+	static std::atomic<bool> told{false};
+	if (!told.exchange(true))
+		std::fprintf(stderr, "vboard: no pictures: %s\n", error.c_str());
+	return {};
 }
 
 } // namespace vboard

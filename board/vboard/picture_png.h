@@ -9,8 +9,9 @@
 
 namespace vboard {
 
-// Renders what the glass shows (board_picture::PictureOf). Needs only
-// QtGui: no application object and no display. Empty on failure.
+// Renders what the glass shows (board_picture::PictureOf) through the
+// drawing module, loaded on the first picture; no display is needed. Empty
+// on failure (the first one says why on stderr).
 std::vector<uint8_t> PicturePng(const lcdpicture::LcdView &picture);
 
 } // namespace vboard

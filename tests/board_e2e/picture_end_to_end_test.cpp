@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QImage>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sys/wait.h>
 #include <thread>
@@ -46,6 +49,24 @@ std::string RunShell(const std::string &command, int &exitCode)
 	const std::string out = RunAndCapture({"/bin/sh", "-c", command + " 2>&1"}, &status);
 	exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 	return out;
+}
+
+// The files mapped into process `pid` whose names contain one of `names`.
+std::vector<std::string> MappedFiles(pid_t pid, const std::vector<std::string> &names)
+{
+	std::vector<std::string> found;
+	std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+	for (std::string line; std::getline(maps, line);) {
+		const auto slash = line.find('/');
+		if (slash == std::string::npos)
+			continue;
+		const std::string file = line.substr(slash);
+		for (const std::string &name : names)
+			if (file.find(name) != std::string::npos &&
+			    std::find(found.begin(), found.end(), file) == found.end())
+				found.push_back(file);
+	}
+	return found;
 }
 
 class PictureTest : public testing::Test {
@@ -115,6 +136,45 @@ TEST_F(PictureTest, ShowPngFailsClearlyWithoutABoardOrAWritableFile)
 	EXPECT_NE(out.find("cannot write " + dir_.Path() + "/missing/dir/x.png: No such file or directory"),
 	          std::string::npos)
 	    << out;
+}
+
+// The toolkit (Qt, and ICU and glib under it) comes with the drawing
+// module, which a board loads only for its first picture.
+TEST_F(PictureTest, OnlyABoardThatDrawsMapsTheToolkit)
+{
+	StartBoard();
+	WriteKnownDisplay();
+	const std::vector<std::string> toolkit = {"libQt6", "libicu", "libglib-2.0", "libgobject-2.0", "libgthread-2.0",
+	                                          "vboard-drawing"};
+	EXPECT_EQ(MappedFiles(board_->Pid(), toolkit), std::vector<std::string>{}) << "a board that has drawn nothing";
+	int exitCode = -1;
+	const std::string out = Vboard("show --board 0 --png " + OutputPath("vboard_show_loads.png"), exitCode);
+	ASSERT_EQ(exitCode, 0) << out;
+	EXPECT_NE(MappedFiles(board_->Pid(), {"libQt6Gui"}), std::vector<std::string>{}) << "a board that has drawn";
+}
+
+// vboard loads its drawing module from beside its own file only: a copy of
+// it alone draws nothing, whatever the current directory holds (here the
+// build tree's bin/, from where ../lib/vboard holds the module).
+TEST_F(PictureTest, DrawingModuleIsFoundBesideTheProgramOnly)
+{
+	const std::string lonely = dir_.Path() + "/vboard";
+	std::filesystem::copy_file(VBOARD_EXE, lonely);
+	::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+	int exitCode = -1;
+	std::string out = RunShell(lonely + " --board 0 --window", exitCode);
+	::unsetenv("QT_QPA_PLATFORM");
+	EXPECT_EQ(exitCode, 1);
+	EXPECT_NE(out.find("vboard: cannot load the drawing module: " + dir_.Path() + "/../lib/vboard/"), std::string::npos)
+	    << out;
+	EXPECT_NE(::access((dir_.Path() + "/board-0.sock").c_str(), F_OK), 0) << "no board may be left plugged in";
+
+	board_ = std::make_unique<board_testing::VBoardProcess>(lonely, dir_.Path(), 0);
+	ASSERT_TRUE(board_->Ready());
+	out = Vboard("show --board 0 --png " + dir_.Path() + "/none.png", exitCode);
+	EXPECT_EQ(exitCode, 1);
+	EXPECT_NE(out.find("vboard show: board 0 refused the snapshot"), std::string::npos) << out;
+	EXPECT_EQ(board_->Lines().size(), 2u) << "the board still serves";
 }
 
 TEST_F(PictureTest, WindowNeedsADisplayAndSaysSo)

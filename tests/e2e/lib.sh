@@ -111,11 +111,13 @@ orbelin_alone_shows_clock() {
     || fail "$ORBELIN shows no clock: '$(lcd_line 1)'; its output: $(cat "$WORK/orbelin.log")"
 }
 
-# isolate_orbelin: Orbelin alone in $WORK/bin, run from $WORK, so that the
-# module search finds only what a test puts into $WORK/bin.
+# isolate_orbelin: Orbelin alone in $WORK/bin (its libraries in $WORK/lib,
+# where it looks for them), run from $WORK, so that the module search finds
+# only what a test puts into $WORK/bin.
 isolate_orbelin() {
-  mkdir "$WORK/bin"
+  mkdir "$WORK/bin" "$WORK/lib"
   cp "$ORBELIN" "$WORK/bin/"
+  cp -L "$(dirname "$ORBELIN")/../lib/libQuasel.so.1" "$(dirname "$ORBELIN")/../lib/libBrantor.so.1" "$WORK/lib/"
   ORBELIN="$WORK/bin/Orbelin"
   cd "$WORK"
 }

@@ -15,6 +15,11 @@ mv "$WORK/staging" "$installed"
 BIN_DIR="$installed/bin"
 start_board
 
+note "the moved vboard draws with its own drawing module"
+(cd / && "$BIN_DIR/vboard" show --board 0 --png "$WORK/lcd.png") >"$WORK/png.log" 2>&1 \
+  || fail "vboard show --png: $(cat "$WORK/png.log")"
+[[ $(head -c 4 "$WORK/lcd.png" | od -An -tx1 | tr -d ' ') == 89504e47 ]] || fail "show --png wrote no PNG"
+
 # show_line PROGRAM TEXT: runs PROGRAM with TEXT and checks line 1 shows it,
 # with nothing of the build tree or the install on any search path (only a
 # sanitizer build's settings pass).

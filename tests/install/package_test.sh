@@ -32,7 +32,7 @@ table=(
   "orbelin|$arch|no|usr/bin/Orbelin usr/share/applications/orbelin.desktop $icons/16x16/apps/orbelin.png
    $icons/32x32/apps/orbelin.png $icons/48x48/apps/orbelin.png $icons/64x64/apps/orbelin.png
    $icons/128x128/apps/orbelin.png usr/share/man/man1/Orbelin.1.gz|libquasel1 (= $version)|libqt6widgets6 |qt6-qpa-plugins"
-  "vboard|$arch|no|usr/bin/vboard usr/share/man/man1/vboard.1.gz|libqt6gui6 |zlib1g "
+  "vboard|$arch|no|usr/bin/vboard $lib/vboard/vboard-drawing.so usr/share/man/man1/vboard.1.gz|libqt6gui6 |zlib1g "
 )
 # The debug symbols of the packages with programs or libraries.
 dbgsym=(libquasel1 libbrantor1 orbelin vboard)
@@ -170,7 +170,7 @@ for size in 48 64 128; do
 done
 
 note "the installed Orbelin"
-for exe in usr/bin/Orbelin usr/bin/vboard "$lib/libQuasel.so.1"; do
+for exe in usr/bin/Orbelin usr/bin/vboard "$lib/vboard/vboard-drawing.so" "$lib/libQuasel.so.1"; do
   ! readelf -d "$root/$exe" | grep -q 'R.*PATH' || fail "$exe carries a library search path"
 done
 # The scratch root's library directory stands in for the system's.
