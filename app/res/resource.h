@@ -1,7 +1,6 @@
 // Resource and command identifiers of Orbelin. Plain #define lines only: the
 // resource compiler reads this file as well as the C++ sources.
-#ifndef ORBELIN_RESOURCE_H
-#define ORBELIN_RESOURCE_H
+#pragma once
 
 #define IDD_ABOUTBOX 100
 #define IDS_ABOUTBOX 101
@@ -18,5 +17,3 @@
 
 // The clock timer.
 #define IDT_CLOCK 1
-
-#endif

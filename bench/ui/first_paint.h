@@ -1,7 +1,6 @@
 // Shared by both benchmark programs: time since the launcher's timestamp and
 // resident memory, printed once at the first paint.
-#ifndef BENCH_UI_FIRST_PAINT_H
-#define BENCH_UI_FIRST_PAINT_H
+#pragma once
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,5 +33,3 @@ inline void ReportFirstPaint() {
     std::printf("first_paint_us=%lld rss_kib=%ld\n", (MonotonicNs() - start) / 1000, ResidentKiB());
     std::fflush(stdout);
 }
-
-#endif

@@ -1,8 +1,7 @@
 // A dialog written the way programs use the library: a message map, data
 // exchange with a 20-byte limit, a timer, a system-menu entry. It logs what
 // reaches it so tests can check order and routing.
-#ifndef TESTS_UI_SAMPLE_DIALOG_H
-#define TESTS_UI_SAMPLE_DIALOG_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -47,5 +46,3 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
 };
-
-#endif

@@ -1,6 +1,5 @@
 // Resource ids of the sample dialogs the tests run.
-#ifndef TESTS_UI_SAMPLE_RESOURCES_H
-#define TESTS_UI_SAMPLE_RESOURCES_H
+#pragma once
 
 #define IDD_SAMPLE 500
 #define IDD_SAMPLE_ABOUT 501
@@ -13,5 +12,3 @@
 #define IDS_SAMPLE_KANA 702
 #define IDM_SAMPLE_ABOUT 0x0010
 #define ID_SAMPLE_APP_COMMAND 0x8001
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTS_UI_TEST_APP_H
-#define TESTS_UI_TEST_APP_H
+#pragma once
 
 #include "afx.h"
 
@@ -13,5 +12,3 @@ protected:
 };
 
 extern CTestApp theApp;
-
-#endif

@@ -1,6 +1,5 @@
 // The fixture of the in-process tests: one test-seam session per test.
-#ifndef TESTS_UI_UI_TEST_H
-#define TESTS_UI_UI_TEST_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -10,5 +9,3 @@ class UiTest : public ::testing::Test {
 protected:
     afxtest::Session session;
 };
-
-#endif

@@ -1,6 +1,5 @@
 // Conversion between UTF-8 and code page 932 (glibc iconv).
-#ifndef UI_CORE_CODEPAGE_H
-#define UI_CORE_CODEPAGE_H
+#pragma once
 
 #include <string>
 #include <string_view>
@@ -16,5 +15,3 @@ std::string Cp932ToUtf8(std::string_view cp932);
 int Cp932Size(char32_t codePoint);
 
 }  // namespace afx_detail
-
-#endif

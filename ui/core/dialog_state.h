@@ -1,8 +1,7 @@
 // The bookkeeping of EndDialog that every backend's DoModal reads: whether
 // the dialog was ended (also from within OnInitDialog) and with what, and
 // who owns a dialog about to open.
-#ifndef UI_CORE_DIALOG_STATE_H
-#define UI_CORE_DIALOG_STATE_H
+#pragma once
 
 class CDialog;
 class CWnd;
@@ -20,5 +19,3 @@ int ModalResult(const CDialog& dialog);
 CWnd* OwnerOf(CDialog& dialog);
 
 }  // namespace afx_detail
-
-#endif

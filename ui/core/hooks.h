@@ -1,7 +1,6 @@
 // Points where the library's platform services can be replaced: the test
 // seam answers message boxes, watches icon drawing and fails the socket start.
-#ifndef UI_CORE_HOOKS_H
-#define UI_CORE_HOOKS_H
+#pragma once
 
 #include <functional>
 #include <string>
@@ -43,5 +42,3 @@ void SetSocketInitFails(bool fails);
 bool SocketInitFails();
 
 }  // namespace afx_detail
-
-#endif

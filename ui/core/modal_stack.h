@@ -1,7 +1,6 @@
 // The dialogs running modally right now, innermost last; message boxes are
 // owned by the innermost visible one.
-#ifndef UI_CORE_MODAL_STACK_H
-#define UI_CORE_MODAL_STACK_H
+#pragma once
 
 class CWnd;
 
@@ -16,5 +15,3 @@ CWnd* ActiveOwnerWindow();
 bool IsBelowModal(const CWnd* wnd);
 
 }  // namespace afx_detail
-
-#endif

@@ -3,8 +3,7 @@
 // pasted text so, as the platform's single-line edit does, and only then
 // applies the edit's byte limit to what is kept. Text the program sets is
 // not cut.
-#ifndef UI_CORE_PASTED_TEXT_H
-#define UI_CORE_PASTED_TEXT_H
+#pragma once
 
 #include <cstddef>
 #include <string_view>
@@ -19,5 +18,3 @@ std::size_t FirstLineLength(std::u16string_view text);
 std::size_t FirstLineLength(std::string_view text);
 
 }  // namespace afx_detail
-
-#endif

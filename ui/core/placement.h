@@ -5,8 +5,7 @@
 // it sticks out. Any other dialog opens where its template, or
 // OnInitDialog, put it. Every backend places its dialogs by these two
 // functions, as the platform's class library does.
-#ifndef UI_CORE_PLACEMENT_H
-#define UI_CORE_PLACEMENT_H
+#pragma once
 
 #include "afx/types.h"
 
@@ -24,5 +23,3 @@ bool OpensCentred(DWORD templateStyle, bool movedDuringInit);
 RECT CentredWindowRect(const RECT& window, const RECT* owner, const RECT& workArea);
 
 }  // namespace afx_detail
-
-#endif

@@ -1,7 +1,6 @@
 // What each platform gives the shared application code: one hook per
 // service, implemented once in each backend.
-#ifndef UI_CORE_PLATFORM_H
-#define UI_CORE_PLATFORM_H
+#pragma once
 
 #include <memory>
 #include <string>
@@ -34,5 +33,3 @@ int ShowPlatformMessageBox(CWnd* owner, LPCTSTR text, LPCTSTR caption, UINT type
 void ExitModalLoop(CDialog& dialog, int result);
 
 }  // namespace afx_detail
-
-#endif

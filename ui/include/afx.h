@@ -1,8 +1,7 @@
 // The dialog class library: the application model the program is written in
 // (application object, dialogs from templates, message maps, data exchange,
 // message boxes, timers, system menu, icons, code-page 932 strings).
-#ifndef AFX_H
-#define AFX_H
+#pragma once
 
 #include "afx/types.h"
 #include "afx/string.h"
@@ -13,5 +12,3 @@
 #include "afx/wnd.h"
 #include "afx/dialog.h"
 #include "afx/winapp.h"
-
-#endif

@@ -1,7 +1,6 @@
 // The controls of a dialog template, one class per kind: made from a table
 // keyed by the template's class of control.
-#ifndef UI_QT_CONTROLS_H
-#define UI_QT_CONTROLS_H
+#pragma once
 
 #include <memory>
 
@@ -17,5 +16,3 @@ class DialogWindow;
 std::unique_ptr<CWnd> CreateControl(const afxres::Control& c, DialogWindow& dialog);
 
 }  // namespace afx_detail
-
-#endif

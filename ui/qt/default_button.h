@@ -4,8 +4,7 @@
 // gets the focus takes the default look; when the focus goes to a control
 // that is not a push button, the look goes back to the dialog's default
 // button.
-#ifndef UI_QT_DEFAULT_BUTTON_H
-#define UI_QT_DEFAULT_BUTTON_H
+#pragma once
 
 class CWnd;
 
@@ -18,5 +17,3 @@ namespace afx_detail {
 CWnd* DefaultLookButton(CWnd* focused, bool focusedIsPushButton, CWnd* defaultButton);
 
 }  // namespace afx_detail
-
-#endif

@@ -1,6 +1,5 @@
 // The dialog template's font and the dialog units derived from it.
-#ifndef UI_QT_DIALOG_FONT_H
-#define UI_QT_DIALOG_FONT_H
+#pragma once
 
 #include <QFont>
 #include <QRect>
@@ -29,5 +28,3 @@ struct DialogUnits {
 };
 
 }  // namespace afx_detail
-
-#endif

@@ -1,8 +1,7 @@
 // A dialog's window: its top-level widget with the controls of its
 // template, the keys of the dialog manager, the default button, the modal
 // loop, painting and the system menu.
-#ifndef UI_QT_DIALOG_WINDOW_H
-#define UI_QT_DIALOG_WINDOW_H
+#pragma once
 
 #include <QMargins>
 #include <QPointer>
@@ -69,5 +68,3 @@ public:
 };
 
 }  // namespace afx_detail
-
-#endif

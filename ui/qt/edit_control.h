@@ -1,7 +1,6 @@
 // A single-line edit (EDITTEXT) with its byte limit (qt/edit_validator.h)
 // and the platform's edit menu.
-#ifndef UI_QT_EDIT_CONTROL_H
-#define UI_QT_EDIT_CONTROL_H
+#pragma once
 
 #include "afx_resources.h"
 #include "qt/window.h"
@@ -24,5 +23,3 @@ private:
 };
 
 }  // namespace afx_detail
-
-#endif

@@ -1,6 +1,5 @@
 // The edit box's context menu with the platform's Japanese entries.
-#ifndef UI_QT_EDIT_MENU_H
-#define UI_QT_EDIT_MENU_H
+#pragma once
 
 class QLineEdit;
 
@@ -10,5 +9,3 @@ namespace afx_detail {
 void InstallEditMenu(QLineEdit* edit);
 
 }  // namespace afx_detail
-
-#endif

@@ -1,8 +1,7 @@
 // What a single-line edit box takes of what is typed, pasted or dropped into
 // it: the first line of it, then what fits a limit counted in code-page 932
 // bytes, whole characters only. Text the program sets is kept whole.
-#ifndef UI_QT_EDIT_VALIDATOR_H
-#define UI_QT_EDIT_VALIDATOR_H
+#pragma once
 
 #include <QValidator>
 
@@ -33,5 +32,3 @@ private:
 };
 
 }  // namespace afx_detail
-
-#endif

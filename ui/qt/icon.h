@@ -1,6 +1,5 @@
 // Icon handles: the images of a registered icon resource as pixmaps.
-#ifndef UI_QT_ICON_H
-#define UI_QT_ICON_H
+#pragma once
 
 #include <QIcon>
 #include <QPixmap>
@@ -22,5 +21,3 @@ HICON LoadIconResource(UINT id);
 QImage DecodeIconImage(const afxres::IconImage& image);
 
 }  // namespace afx_detail
-
-#endif

@@ -1,6 +1,5 @@
 // A static icon (SS_ICON): the icon resource at the system's icon size.
-#ifndef UI_QT_ICON_CONTROL_H
-#define UI_QT_ICON_CONTROL_H
+#pragma once
 
 #include "afx_resources.h"
 #include "qt/window.h"
@@ -17,5 +16,3 @@ public:
 };
 
 }  // namespace afx_detail
-
-#endif

@@ -1,7 +1,6 @@
 // What a menu handle stands for here: the menu's items, kept by the window
 // the menu belongs to (CMenu works on them through m_hMenu).
-#ifndef UI_QT_MENU_H
-#define UI_QT_MENU_H
+#pragma once
 
 #include <vector>
 
@@ -21,5 +20,3 @@ struct MenuItem {
 struct HMENU__ {
     std::vector<afx_detail::MenuItem> items;
 };
-
-#endif

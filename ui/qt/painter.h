@@ -1,7 +1,6 @@
 // What a device context paints on: the window during its paint event, or an
 // image of the window's size when painting happens outside one.
-#ifndef UI_QT_PAINTER_H
-#define UI_QT_PAINTER_H
+#pragma once
 
 #include <QImage>
 #include <QPainter>
@@ -25,5 +24,3 @@ private:
 };
 
 }  // namespace afx_detail
-
-#endif

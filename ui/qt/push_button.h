@@ -1,7 +1,6 @@
 // A push button (PUSHBUTTON, DEFPUSHBUTTON): a click is the BN_CLICKED
 // command to its dialog, unless a modal dialog runs above that one.
-#ifndef UI_QT_PUSH_BUTTON_H
-#define UI_QT_PUSH_BUTTON_H
+#pragma once
 
 #include "afx_resources.h"
 #include "qt/window.h"
@@ -19,5 +18,3 @@ public:
 };
 
 }  // namespace afx_detail
-
-#endif

@@ -2,8 +2,7 @@
 // between Japanese characters) inside its rectangle. Text that does not fit
 // is never cut through a line: it is drawn smaller, down to a floor, and
 // what still does not fit ends in an ellipsis on the last whole line.
-#ifndef UI_QT_STATIC_TEXT_H
-#define UI_QT_STATIC_TEXT_H
+#pragma once
 
 #include <QFont>
 #include <QSize>
@@ -45,5 +44,3 @@ private:
 };
 
 }  // namespace afx_detail
-
-#endif

@@ -1,7 +1,6 @@
 // The window's system menu: the platform's standard entries, then the
 // program's own, and which of them can be chosen in the window's state.
-#ifndef UI_QT_SYSTEM_MENU_H
-#define UI_QT_SYSTEM_MENU_H
+#pragma once
 
 #include <string>
 #include <vector>
@@ -24,5 +23,3 @@ void ResetSystemMenu(HMENU__& menu);
 std::vector<SystemMenuEntry> SystemMenuEntries(const HMENU__& menu, DWORD style, bool minimized);
 
 }  // namespace afx_detail
-
-#endif

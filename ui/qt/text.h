@@ -1,6 +1,5 @@
 // Conversion between the library's code-page 932 bytes and Qt's Unicode.
-#ifndef UI_QT_TEXT_H
-#define UI_QT_TEXT_H
+#pragma once
 
 #include <QString>
 #include <string>
@@ -15,5 +14,3 @@ inline QString FromUtf8(const char* utf8) { return QString::fromUtf8(utf8 ? utf8
 inline std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 }  // namespace afx_detail
-
-#endif

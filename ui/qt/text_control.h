@@ -1,8 +1,7 @@
 // A static text (LTEXT), drawn by qt/static_text.h. It keeps the template's
 // text (UTF-8) until the program sets one (code page 932), converted when
 // asked for.
-#ifndef UI_QT_TEXT_CONTROL_H
-#define UI_QT_TEXT_CONTROL_H
+#pragma once
 
 #include <string>
 
@@ -26,5 +25,3 @@ private:
 };
 
 }  // namespace afx_detail
-
-#endif

@@ -2,8 +2,7 @@
 // style, dialog, timers) and what each kind of window does its own way. One
 // class per kind, each in a file of its own: the dialog (qt/dialog_window.h)
 // and the controls a template holds (qt/controls.h makes them).
-#ifndef UI_QT_WINDOW_H
-#define UI_QT_WINDOW_H
+#pragma once
 
 #include <QObject>
 #include <QRect>
@@ -68,5 +67,3 @@ public:
 };
 
 }  // namespace afx_detail
-
-#endif

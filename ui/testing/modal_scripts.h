@@ -1,7 +1,6 @@
 // Scripts waiting for a dialog to be shown modally, and what the test seam
 // needs of each platform.
-#ifndef UI_TESTING_MODAL_SCRIPTS_H
-#define UI_TESTING_MODAL_SCRIPTS_H
+#pragma once
 
 #include <memory>
 
@@ -18,5 +17,3 @@ void ClearModalScripts();
 std::shared_ptr<void> StartSessionToolkit();
 
 }  // namespace afxtest
-
-#endif

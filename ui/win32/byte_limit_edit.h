@@ -4,8 +4,7 @@
 // fit a limit of 20; the library counts bytes instead, for typing, pasting
 // and every other way in, and never keeps half a double-byte character.
 // Pasted text is kept up to its first line break.
-#ifndef UI_WIN32_BYTE_LIMIT_EDIT_H
-#define UI_WIN32_BYTE_LIMIT_EDIT_H
+#pragma once
 
 #include "afx/types.h"
 
@@ -16,5 +15,3 @@ namespace afx_detail {
 void InstallByteLimit(HWND edit);
 
 }  // namespace afx_detail
-
-#endif

@@ -4,8 +4,7 @@
 // that only whole characters that fit the box's limit in code-page bytes.
 // The platform's edit control has no hook before the change, so the byte
 // limit works on the change once it is made.
-#ifndef UI_WIN32_EDIT_FIT_H
-#define UI_WIN32_EDIT_FIT_H
+#pragma once
 
 #include <cstddef>
 #include <functional>
@@ -30,5 +29,3 @@ EditFit FitEditChange(const std::u16string& before, const std::u16string& after,
 int TextBytes(const std::u16string& text, const CharBytes& bytes);
 
 }  // namespace afx_detail
-
-#endif

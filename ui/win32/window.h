@@ -1,8 +1,7 @@
 // The library's side of one platform window: the CWnd of a window handle,
 // the dialog procedure the library puts in front of the dialog manager's,
 // and the control objects GetDlgItem hands out.
-#ifndef UI_WIN32_WINDOW_H
-#define UI_WIN32_WINDOW_H
+#pragma once
 
 #include <map>
 #include <memory>
@@ -46,5 +45,3 @@ private:
 };
 
 }  // namespace afx_detail
-
-#endif

@@ -1,6 +1,5 @@
 // Device contexts: CDC and CPaintDC (painting a window between begin and end).
-#ifndef AFX_DC_H
-#define AFX_DC_H
+#pragma once
 
 #include "afx/types.h"
 
@@ -37,5 +36,3 @@ public:
 private:
     CWnd* m_pWnd;
 };
-
-#endif

@@ -1,6 +1,5 @@
 // CDialog: a modal dialog built from a dialog template, with data exchange.
-#ifndef AFX_DIALOG_H
-#define AFX_DIALOG_H
+#pragma once
 
 #include "afx/string.h"
 #include "afx/types.h"
@@ -79,5 +78,3 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 // (nChars in place of %1) and the exchange fails. Loading: limits the last
 // edit control to nChars bytes.
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
-
-#endif

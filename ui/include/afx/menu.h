@@ -1,6 +1,5 @@
 // CMenu: a window's system menu (the only menu this library offers).
-#ifndef AFX_MENU_H
-#define AFX_MENU_H
+#pragma once
 
 #include "afx/string.h"
 #include "afx/types.h"
@@ -27,5 +26,3 @@ public:
     // (then nothing can be appended).
     HMENU m_hMenu = nullptr;
 };
-
-#endif

@@ -1,7 +1,6 @@
 // Command targets and message maps: static per-class tables that route window
 // messages to handler methods, each table chained to its base class's table.
-#ifndef AFX_MSGMAP_H
-#define AFX_MSGMAP_H
+#pragma once
 
 #include "afx/types.h"
 
@@ -100,5 +99,3 @@ protected: \
 #define ON_MESSAGE(message, memberFxn) \
     { static_cast<UINT>(message), 0, 0, [](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT { \
         return static_cast<ThisClass*>(t)->memberFxn(w, l); } },
-
-#endif

@@ -1,6 +1,5 @@
 // CRect and CPoint: rectangles and points in pixels.
-#ifndef AFX_RECT_H
-#define AFX_RECT_H
+#pragma once
 
 #include "afx/types.h"
 
@@ -23,5 +22,3 @@ public:
     operator LPRECT() { return this; }
     operator LPCRECT() const { return this; }
 };
-
-#endif

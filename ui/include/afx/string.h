@@ -1,6 +1,5 @@
 // CString: a byte string in the ANSI code page 932.
-#ifndef AFX_STRING_H
-#define AFX_STRING_H
+#pragma once
 
 #include <string>
 
@@ -52,5 +51,3 @@ private:
 // Literals in source files are UTF-8; _T("...") gives them as code page 932
 // (a CString temporary: pass it on, do not keep a pointer into it).
 #define _T(utf8) (CString::FromUtf8(utf8))
-
-#endif

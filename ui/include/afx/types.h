@@ -1,6 +1,5 @@
 // Basic types, handles and message constants of the dialog class library.
-#ifndef AFX_TYPES_H
-#define AFX_TYPES_H
+#pragma once
 
 #ifdef _WIN32
 // On Windows the platform's own types and constants are the library's.
@@ -164,5 +163,3 @@ typedef const RECT* LPCRECT;
 #define BS_DEFPUSHBUTTON 0x0001u
 
 #endif  // _WIN32
-
-#endif

@@ -1,6 +1,5 @@
 // CWinApp (the one application object) and application-wide services.
-#ifndef AFX_WINAPP_H
-#define AFX_WINAPP_H
+#pragma once
 
 #include "afx/msgmap.h"
 #include "afx/string.h"
@@ -74,6 +73,4 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast
 // SM_CXICON / SM_CYICON: 32; SM_CXSMICON / SM_CYSMICON: 16; else 0.
 // (On Windows the platform's own.)
 int GetSystemMetrics(int nIndex);
-#endif
-
 #endif

@@ -1,6 +1,5 @@
 // CWnd: a window (dialog or control) and the routing of its messages.
-#ifndef AFX_WND_H
-#define AFX_WND_H
+#pragma once
 
 #include <vector>
 
@@ -119,5 +118,3 @@ public:
 };
 
 class CStatic : public CWnd {};
-
-#endif

@@ -16,8 +16,7 @@
 // into the executable itself (or an OBJECT library), not a static library
 // from which the linker could drop them. A later registration of the same
 // id replaces the earlier one.
-#ifndef AFX_RESOURCES_H
-#define AFX_RESOURCES_H
+#pragma once
 
 #include <array>
 #include <cstddef>
@@ -127,5 +126,3 @@ struct Registration {
 #define AFX_RESOURCE_CONCAT(a, b) AFX_RESOURCE_CONCAT2(a, b)
 #define AFX_RESOURCE(object) \
     static const ::afxres::Registration AFX_RESOURCE_CONCAT(afxResourceRegistration_, __LINE__){object}
-
-#endif

@@ -5,8 +5,7 @@
 // runs on both platforms: on Linux headless (Qt's offscreen platform), on
 // Windows on the platform's own dialog manager (under Wine, on its display).
 // What only the Linux backend can tell is marked "Linux only".
-#ifndef AFXTEST_H
-#define AFXTEST_H
+#pragma once
 
 #include <functional>
 #include <string>
@@ -180,5 +179,3 @@ private:
 };
 
 }  // namespace afxtest
-
-#endif

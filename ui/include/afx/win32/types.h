@@ -1,7 +1,6 @@
 // Basic types, handles and message constants on Windows: the platform's own
 // (<windows.h>, ANSI API), plus the few names the class library adds.
-#ifndef AFX_WIN32_TYPES_H
-#define AFX_WIN32_TYPES_H
+#pragma once
 
 #ifdef UNICODE
 #error "The class library uses the ANSI API: build without UNICODE"
@@ -31,5 +30,3 @@
 // Windows Sockets start-up data (winsock.h); only passed through.
 struct WSAData;
 typedef struct WSAData WSADATA;
-
-#endif
