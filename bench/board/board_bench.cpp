@@ -61,7 +61,7 @@
 #include "os/precise_wait.h"
 #include "os/signals.h"
 #include "ratio_reporter.h"
-#include "testing/vboard_process.h"
+#include "vboard_process.h"
 
 namespace {
 

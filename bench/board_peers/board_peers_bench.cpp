@@ -19,9 +19,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "testing/holder.h"
-#include "testing/temp_dir.h"
-#include "testing/vboard_process.h"
+#include "holder.h"
+#include "temp_dir.h"
+#include "vboard_process.h"
 
 extern char **environ;
 

@@ -29,7 +29,7 @@
 
 #include "brantor.h"
 #include "lcd_api.h"
-#include "testing/win32/board_process.h"
+#include "board_process.h"
 
 namespace {
 

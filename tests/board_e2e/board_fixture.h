@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "board_connect.h"
-#include "testing/vboard_process.h"
+#include "vboard_process.h"
 
 class BoardTest : public ::testing::Test {
 protected:

@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "testing/temp_dir.h"
-#include "testing/vboard_process.h"
+#include "temp_dir.h"
+#include "vboard_process.h"
 
 namespace {
 

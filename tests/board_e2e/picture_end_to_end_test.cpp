@@ -18,7 +18,7 @@
 
 #include "board_fixture.h"
 #include "lcd_render.h"
-#include "testing/x_server.h"
+#include "x_server.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "lcd_view.h"
-#include "testing/vboard_process.h"
+#include "vboard_process.h"
 
 class SerialBoardTest : public ::testing::Test {
 protected:

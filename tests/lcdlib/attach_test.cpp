@@ -6,7 +6,7 @@
 #include "brantor.h"
 #include "lcd_api.h"
 #include "recorder_fixture.h"
-#include "testing/temp_dir.h"
+#include "temp_dir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "module_search.h"
-#include "testing/temp_dir.h"
+#include "temp_dir.h"
 
 namespace {
 

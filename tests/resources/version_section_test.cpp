@@ -10,7 +10,7 @@
 #include "res_builder.h"
 #include "resfile/compiled_resources.h"
 #include "run_command.h"
-#include "testing/temp_dir.h"
+#include "temp_dir.h"
 
 namespace {
 

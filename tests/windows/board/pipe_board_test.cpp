@@ -17,7 +17,7 @@
 #include "os/local_link.h"
 #include "os/win32/user_identity.h"
 #include "os/win32/utf8.h"
-#include "testing/win32/board_process.h"
+#include "board_process.h"
 
 namespace {
 
