@@ -59,6 +59,7 @@ private:
 	PeerService service_;
 	board_os::EventPoll poll_;
 	std::vector<Link> links_;
+	bool acceptPaused_ = false; // the listener is not watched while the table has no room
 	uint8_t buffer_[16384];
 };
 
