@@ -120,7 +120,7 @@ bool PipeServer::Run()
 			continue;
 		}
 		const ServiceTime now = ServiceClock::now();
-		if (woken == WAIT_OBJECT_0 + 2)
+		if (woken == WAIT_OBJECT_0 + 2 || acceptPaused_)
 			Accept(now);
 		if (!listenError_.empty()) {
 			console_.Note("vboard: " + listenError_);
@@ -144,19 +144,34 @@ unsigned long PipeServer::TimeoutMs() const
 	return left < 0 ? 0 : static_cast<unsigned long>(left);
 }
 
+// At most a few tables' worth per round, as on a socket. While the table
+// has no room, connected instances wait until it has.
 void PipeServer::Accept(ServiceTime now)
 {
-	board_os::PipeEnd end = listener_->Accept(listenError_);
-	if (!end.Valid())
-		return;
-	if (!board_os::ClientIsSameUser(end)) {
-		console_.Note("vboard: refused a connection from another user");
-		return;
+	bool room = true;
+	for (std::size_t accepted = 0; accepted < 4 * links_.size(); ++accepted) {
+		if (!(room = service_.HasRoom(now))) {
+			::ResetEvent(listener_->ConnectEvent());
+			break;
+		}
+		board_os::PipeEnd end = listener_->Accept(listenError_);
+		if (!end.Valid())
+			break;
+		if (!board_os::ClientIsSameUser(end)) {
+			console_.Note("vboard: refused a connection from another user");
+			continue;
+		}
+		// A client already gone (one that only looked whether a board is
+		// there) takes no slot.
+		DWORD available = 0;
+		if (!::PeekNamedPipe(end.Get(), nullptr, 0, nullptr, &available, nullptr))
+			continue;
+		const PeerId peer = service_.Admit(now);
+		links_[peer]->pipe = std::move(end);
+		// A host sends its first request right after connecting: take it now.
+		Pump(peer, now);
 	}
-	const PeerId peer = service_.Admit(now);
-	links_[peer]->pipe = std::move(end);
-	// A host sends its first request right after connecting: take it now.
-	Pump(peer, now);
+	acceptPaused_ = !room;
 }
 
 bool PipeServer::Pump(PeerId peer, ServiceTime now)

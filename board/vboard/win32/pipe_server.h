@@ -55,6 +55,7 @@ private:
 	PeerService service_;
 	std::vector<std::unique_ptr<Link>> links_; // by service slot
 	std::string listenError_;
+	bool acceptPaused_ = false; // the table had no room for connected hosts
 };
 
 } // namespace vboard
