@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "io_deadline.h"
 #include "user_identity.h"
 #include "utf8.h"
@@ -13,12 +11,6 @@ namespace {
 
 // While every instance of a board's pipe is taken, a connect waits.
 constexpr std::chrono::milliseconds kBusyPipeWait{1000};
-
-DWORD MillisecondsUntil(Deadline deadline)
-{
-	const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-	return left.count() < 0 ? 0 : static_cast<DWORD>(left.count());
-}
 
 IoStatus StatusOf(DWORD error)
 {
@@ -113,8 +105,10 @@ PipeEnd ConnectLocal(const std::string &path, Deadline giveUp)
 		}
 		if (std::chrono::steady_clock::now() >= giveUp)
 			return {};
-		if (pipe == INVALID_HANDLE_VALUE && !::WaitNamedPipeW(name.c_str(), std::max<DWORD>(1, MillisecondsUntil(giveUp))))
-			::Sleep(1);
+		// Every instance is taken: tried again at once, giving up the CPU in
+		// between. (Waiting for the pipe to be free, whose wake-up comes
+		// late, would leave each freed instance to a client trying in a loop.)
+		::SwitchToThread();
 	}
 }
 

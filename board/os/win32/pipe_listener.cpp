@@ -15,7 +15,7 @@ constexpr DWORD kPipeBuffer = 128 * 1024;
 // How often one offer takes up an instance that a client left at once.
 constexpr int kReofferLimit = 64;
 // Instances waiting for hosts at any time.
-constexpr int kWaitingInstances = 4;
+constexpr int kWaitingInstances = 16;
 
 std::string SystemMessage(DWORD code)
 {

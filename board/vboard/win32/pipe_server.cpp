@@ -144,34 +144,85 @@ unsigned long PipeServer::TimeoutMs() const
 	return left < 0 ? 0 : static_cast<unsigned long>(left);
 }
 
-// At most a few tables' worth per round, as on a socket. While the table
-// has no room, connected instances wait until it has.
+namespace {
+
+// How many connected hosts wait for room in the table at most; beyond, the
+// listener's instances are left connected until there is room.
+constexpr std::size_t kMaxWaiting = 64;
+// Instances taken off the listener per round: each costs several trips into
+// the system (under Wine, to its server), which the holder's next request
+// would wait behind.
+constexpr std::size_t kTakenPerRound = 4;
+
+// Whether the client of `pipe` is still there, and how many bytes it sent.
+bool StillThere(const board_os::PipeEnd &pipe, DWORD &available)
+{
+	available = 0;
+	return ::PeekNamedPipe(pipe.Get(), nullptr, 0, nullptr, &available, nullptr);
+}
+
+} // namespace
+
+// A pipe has no listen queue: connected instances are taken off the
+// listener as they come (a few per round), so that instances are offered
+// again, and wait here while the table has no room. Hosts that have sent
+// their first request go first.
 void PipeServer::Accept(ServiceTime now)
 {
-	bool room = true;
-	for (std::size_t accepted = 0; accepted < 4 * links_.size(); ++accepted) {
-		if (!(room = service_.HasRoom(now))) {
-			::ResetEvent(listener_->ConnectEvent());
-			break;
-		}
+	bool drained = false;
+	for (std::size_t taken = 0; taken < kTakenPerRound && waiting_.size() < kMaxWaiting; ++taken) {
 		board_os::PipeEnd end = listener_->Accept(listenError_);
-		if (!end.Valid())
+		if ((drained = !end.Valid()))
 			break;
+		// A client already gone (one that only looked whether a board is
+		// there) takes no place.
+		DWORD available = 0;
+		if (!StillThere(end, available))
+			continue;
 		if (!board_os::ClientIsSameUser(end)) {
 			console_.Note("vboard: refused a connection from another user");
 			continue;
 		}
-		// A client already gone (one that only looked whether a board is
-		// there) takes no slot.
-		DWORD available = 0;
-		if (!::PeekNamedPipe(end.Get(), nullptr, 0, nullptr, &available, nullptr))
-			continue;
+		waiting_.push_back(std::move(end));
+	}
+	if (waiting_.size() >= kMaxWaiting)
+		::ResetEvent(listener_->ConnectEvent()); // taken up again once there is room
+	else if (!drained)
+		::SetEvent(listener_->ConnectEvent()); // more are connected: in the next round
+	while (!waiting_.empty() && service_.HasRoom(now)) {
+		board_os::PipeEnd end = NextWaiting();
+		if (!end.Valid())
+			break;
 		const PeerId peer = service_.Admit(now);
 		links_[peer]->pipe = std::move(end);
 		// A host sends its first request right after connecting: take it now.
 		Pump(peer, now);
 	}
-	acceptPaused_ = !room;
+	acceptPaused_ = !waiting_.empty();
+}
+
+// The first waiting host that has sent something, else the first waiting;
+// those gone meanwhile are dropped.
+board_os::PipeEnd PipeServer::NextWaiting()
+{
+	auto chosen = waiting_.end();
+	for (auto it = waiting_.begin(); it != waiting_.end();) {
+		DWORD available = 0;
+		if (!StillThere(*it, available)) {
+			it = waiting_.erase(it);
+			continue;
+		}
+		if (chosen == waiting_.end() || available > 0)
+			chosen = it;
+		if (available > 0)
+			break;
+		++it;
+	}
+	if (chosen == waiting_.end())
+		return {};
+	board_os::PipeEnd end = std::move(*chosen);
+	waiting_.erase(chosen);
+	return end;
 }
 
 bool PipeServer::Pump(PeerId peer, ServiceTime now)

@@ -4,6 +4,7 @@
 // pipe I/O is overlapped, so no peer ever blocks the board.
 #pragma once
 
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ private:
 	void HangUp(PeerId peer) override;
 	void Close(PeerId peer);
 	void Accept(ServiceTime now);
+	board_os::PipeEnd NextWaiting();
 	// Takes what the link's finished operations did to the service and
 	// starts the next ones (the reply waiting, a read when input is wanted)
 	// until one is in flight. True when bytes arrived.
@@ -55,7 +57,8 @@ private:
 	PeerService service_;
 	std::vector<std::unique_ptr<Link>> links_; // by service slot
 	std::string listenError_;
-	bool acceptPaused_ = false; // the table had no room for connected hosts
+	std::list<board_os::PipeEnd> waiting_;    // connected hosts the table has no room for yet
+	bool acceptPaused_ = false;             // some wait
 };
 
 } // namespace vboard
