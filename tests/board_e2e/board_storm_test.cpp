@@ -25,6 +25,11 @@ struct Storm {
 	int copies;
 };
 
+void PrintTo(const Storm &storm, std::ostream *out)
+{
+	*out << storm.name;
+}
+
 // Newcomers one after another, each waiting `delay` between connecting and
 // asking for a snapshot; how many the board closed without a reply.
 int PushedOut(const std::string &socket, std::chrono::microseconds delay, int count)
