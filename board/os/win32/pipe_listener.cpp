@@ -14,8 +14,6 @@ namespace {
 constexpr DWORD kPipeBuffer = 128 * 1024;
 // How often one offer takes up an instance that a client left at once.
 constexpr int kReofferLimit = 64;
-// Instances waiting for hosts at any time.
-constexpr int kWaitingInstances = 16;
 
 std::string SystemMessage(DWORD code)
 {
@@ -51,6 +49,7 @@ KernelHandle RecordOwner(const std::wstring &name, SECURITY_ATTRIBUTES &attribut
 
 struct PipeListener::Instance {
 	KernelHandle pipe;
+	KernelHandle event = NewEvent(); // reset by each connect as it starts
 	OVERLAPPED overlapped{};
 	bool connectedAtOnce = false;
 };
@@ -77,13 +76,12 @@ std::unique_ptr<PipeListener> PipeListener::Listen(const std::string &path, std:
 		error = path + ": another board is already running there";
 		return nullptr;
 	}
-	listener->event_ = NewEvent();
-	if (!listener->event_.Valid())
-		return nullptr;
 	for (int i = 0; i < kWaitingInstances; ++i) {
 		listener->instances_.push_back(std::make_unique<Instance>());
-		if (!listener->Offer(*listener->instances_.back(), i == 0, error))
+		Instance &instance = *listener->instances_.back();
+		if (!instance.event.Valid() || !listener->Offer(instance, i == 0, error))
 			return nullptr;
+		listener->events_.push_back(instance.event.Get());
 	}
 	return listener;
 }
@@ -121,7 +119,7 @@ bool PipeListener::Offer(Instance &instance, bool first, std::string &error)
 	DWORD code = ERROR_NO_DATA;
 	for (int attempt = 0; attempt < kReofferLimit; ++attempt) {
 		instance.overlapped = OVERLAPPED{};
-		instance.overlapped.hEvent = event_.Get();
+		instance.overlapped.hEvent = instance.event.Get();
 		instance.connectedAtOnce = false;
 		if (::ConnectNamedPipe(instance.pipe.Get(), &instance.overlapped) || ::GetLastError() == ERROR_IO_PENDING)
 			return true;
@@ -129,7 +127,7 @@ bool PipeListener::Offer(Instance &instance, bool first, std::string &error)
 		if (code == ERROR_PIPE_CONNECTED) {
 			// A host came between create and connect: nothing is pending.
 			instance.connectedAtOnce = true;
-			::SetEvent(event_.Get());
+			::SetEvent(instance.event.Get());
 			return true;
 		}
 		if (code != ERROR_NO_DATA && code != ERROR_BROKEN_PIPE)
@@ -143,8 +141,6 @@ bool PipeListener::Offer(Instance &instance, bool first, std::string &error)
 
 PipeEnd PipeListener::Accept(std::string &error)
 {
-	// Reset first: a connect completing from here on signals it again.
-	::ResetEvent(event_.Get());
 	for (const auto &slot : instances_) {
 		Instance &instance = *slot;
 		if (!instance.pipe.Valid() || (!instance.connectedAtOnce && !HasOverlappedIoCompleted(&instance.overlapped)))

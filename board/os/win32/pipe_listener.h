@@ -27,9 +27,13 @@ public:
 	PipeListener(const PipeListener &) = delete;
 	PipeListener &operator=(const PipeListener &) = delete;
 
-	// Signalled once a host has connected to an offered instance; reset by
-	// Accept.
-	void *ConnectEvent() const { return event_.Get(); }
+	// How many instances wait for hosts; a program waiting for hosts waits
+	// on this many events.
+	static constexpr int kWaitingInstances = 8;
+
+	// The instances' events, each signalled once a host has connected to it
+	// (and until it is taken by Accept).
+	const std::vector<void *> &ConnectEvents() const { return events_; }
 
 	// A connected instance, with another offered in its place; an invalid
 	// end when none is connected (any whose host went away already are
@@ -45,8 +49,8 @@ private:
 	std::wstring name_;
 	void *securityDescriptor_ = nullptr; // LocalAlloc'd
 	KernelHandle claim_;                 // the owner record
-	KernelHandle event_;                 // shared by every instance's connect
 	std::vector<std::unique_ptr<Instance>> instances_;
+	std::vector<void *> events_;
 };
 
 } // namespace board_os

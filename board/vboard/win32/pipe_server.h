@@ -29,8 +29,9 @@ public:
 	// Makes Run() return; safe from any thread.
 	void Stop() const;
 
-	// One wait covers at most 64 handles: three of the server's own and a
-	// read and a write event per connection leave room for 30 connections.
+	// One wait covers at most 64 handles: the server's own (two, and one per
+	// waiting pipe instance) and a read and a write event per connection
+	// leave room for 27 connections.
 	static ServiceLimits WindowsLimits();
 
 private:
