@@ -104,16 +104,18 @@ void Server::Accept(ServiceTime now)
 		board_os::Fd fd = board_os::AcceptLocal(listener_);
 		if (!fd.Valid())
 			break;
+		// A host sends its first request right after connecting: take it now.
+		// A connection already gone (a program that only looked whether a
+		// board is there) takes no slot, and is dropped before anything else
+		// is asked of it: a connect loop costs the board little. What another
+		// user's connection sent is dropped unheeded with it.
+		const long n = board_os::ReceiveSome(fd, buffer_, sizeof buffer_);
+		if (n == 0 || n == -2)
+			continue;
 		if (!board_os::PeerIsSameUser(fd)) {
 			console_.Note("vboard: refused a connection from another user");
 			continue;
 		}
-		// A host sends its first request right after connecting: take it now.
-		// A connection already gone (a program that only looked whether a
-		// board is there) takes no slot.
-		const long n = board_os::ReceiveSome(fd, buffer_, sizeof buffer_);
-		if (n == 0 || n == -2)
-			continue;
 		const PeerId peer = service_.Admit(now);
 		Link &link = links_[peer];
 		link.fd = std::move(fd);
