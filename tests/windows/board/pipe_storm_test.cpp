@@ -1,6 +1,6 @@
 // The board opened while other programs of its user storm its pipe:
 // threads connecting and dropping in a loop, peers reconnecting, a process
-// serving instances of its own under the board's name, and many hosts at
+// serving instances of its own under the board's name, and many calls at
 // once against a board that never answers. A host's BRT_Open always gets
 // the board (no board but an impostor: none), and the holder's calls never
 // fail.
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "os/local_link.h"
 #include "pipe_board_fixture.h"
 #include "testing/win32/pipe_storm.h"
 
@@ -87,28 +88,37 @@ TEST_F(PipeStormTest, OnlyAnImpostorServingMeansNoBoard)
 	EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.5);
 }
 
-// However many threads call at once, each BRT_Open gives up within about
-// the transfer timeout on a board that never answers.
-TEST_F(PipeStormTest, ManyOpensAtOnceOnAHungBoardAllEnd)
+// However many threads wait at once on a board that never answers, each
+// gives up at its deadline: 80 connections made while the board ran (those
+// it made room for others by closing fail at once), then a request and its
+// reply awaited on each from a thread of its own.
+TEST_F(PipeStormTest, ManyCallsAtOnceOnAHungBoardAllEnd)
 {
+	std::vector<board_os::PipeEnd> pipes;
+	for (int i = 0; i < 80; ++i) {
+		pipes.push_back(board_os::ConnectLocal(board_->PipeName()));
+		ASSERT_TRUE(pipes.back().Valid()) << i;
+	}
 	board_->Suspend();
-	std::atomic<int> opened{0}, ended{0};
+	std::atomic<int> timedOut{0}, ended{0};
 	std::vector<std::thread> hosts;
 	const auto start = Clock::now();
-	for (int i = 0; i < 80; ++i)
+	const uint8_t request[28] = {24, 0, 0, 0, 8, 2, 0, 0};
+	for (const board_os::PipeEnd &pipe : pipes)
 		hosts.emplace_back([&] {
-			if (const BRT_HANDLE handle = BRT_Open(0)) {
-				++opened;
-				BRT_Close(handle);
-			}
+			const auto deadline = Clock::now() + 1s;
+			uint8_t reply[4];
+			if (board_os::SendAll(pipe, request, sizeof request, deadline) == board_os::IoStatus::Ok &&
+			    board_os::ReceiveExact(pipe, reply, sizeof reply, deadline) == board_os::IoStatus::Timeout)
+				++timedOut;
 			++ended;
 		});
 	for (std::thread &host : hosts)
 		host.join();
 	const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 	board_->Resume();
-	EXPECT_EQ(opened, 0);
 	EXPECT_EQ(ended, 80);
+	EXPECT_GT(timedOut, 0);
 	EXPECT_LT(seconds, 4.0);
 }
 
