@@ -36,14 +36,24 @@ if (( windows )); then
   # A Wine prefix of its own with its private display (tests/wine/wine-run).
   wine_run=("$root/tests/wine/wine-run" "$build/wine-prefix-bench")
   vboard=("${wine_run[@]}" "$bin/vboard.exe")
-  # launch PROGRAM: replaces the shell by PROGRAM (its process id stays).
+  # launch PROGRAM: replaces the shell by PROGRAM. Wine runs it in a
+  # process of its own (the one launched becomes start.exe), found by name.
   launch() { exec "${wine_run[@]}" "$1"; }
+  program_pid() {
+    local pid=""
+    for _ in $(seq 400); do
+      pid=$(pgrep -n -f -- "\\\\$(basename "$1")\$") && break
+      sleep 0.05
+    done
+    echo "$pid"
+  }
 else
   orbelin=$bin/Orbelin
   baseline=$build/bench/bin/qt_clock_dialog
   baseline_name="plain Qt"
   vboard=("$bin/vboard")
   launch() { exec "$1"; }
+  program_pid() { echo "$2"; }
 fi
 work=$(mktemp -d)
 pids=()
@@ -120,7 +130,9 @@ start_once() {
     [[ -n $mapped && -n $clock ]] && break
     sleep 0.01
   done
-  kill "$pid" "$BOARD_PID" 2>/dev/null; wait "$pid" "$BOARD_PID" 2>/dev/null || true
+  local program; program=$(program_pid "$1" "$pid")
+  kill "$pid" $program "$BOARD_PID" 2>/dev/null; wait "$pid" "$BOARD_PID" 2>/dev/null || true
+  for _ in $(seq 100); do kill -0 $program 2>/dev/null || break; sleep 0.02; done
   [[ -n $mapped && -n $clock ]] || { echo "$1 did not map its window or write the clock" >&2; exit 1; }
   awk -v t0="$t0" -v m="$mapped" -v c="$clock" 'BEGIN { printf "%.2f %.2f\n", (m - t0) / 1000, (c - t0) / 1000 }'
 }
@@ -148,8 +160,9 @@ for name in ours base; do
   board_dir[$name]=$BOARD_DIR
   program=$orbelin; [[ $name == base ]] && program=$baseline
   (cd "$bin" && export VBOARD_DIR="$BOARD_DIR" && launch "$program" >/dev/null 2>&1) &
-  prog_pid[$name]=$!
   pids+=($!)
+  prog_pid[$name]=$(program_pid "$program" $!)
+  pids+=("${prog_pid[$name]}")
 done
 sleep 3
 declare -A rss cpu0 cpu1
