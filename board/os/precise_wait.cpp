@@ -21,26 +21,31 @@ inline void CpuRelax()
 
 // How late this thread's sleeps wake. `worst` follows a later wake-up at
 // once and an earlier one slowly, so one lucky wake-up does not shrink the
-// margin; `typical` is their running mean, each wake-up counted at most
-// kMaxSpin late, so that a sleep the scheduler held up for milliseconds
-// does not set the margin of the waits after it.
+// margin; `typical` is their running mean and `spread` how far they
+// typically are from it, each wake-up counted at most kMaxSpin late, so
+// that a sleep the scheduler held up for milliseconds does not set the
+// margin of the waits after it. A long wait keeps the mean and half the
+// spread: most of its wake-ups then end in the spin.
 class WakeLatency {
 public:
 	void Saw(Nanoseconds late)
 	{
 		worst_ = late > worst_ ? late : worst_ - (worst_ - late) / 8;
-		typical_ += (std::min<Nanoseconds>(late, kMaxSpin) - typical_) / 8;
+		const Nanoseconds counted = std::min<Nanoseconds>(late, kMaxSpin);
+		spread_ += ((counted > typical_ ? counted - typical_ : typical_ - counted) - spread_) / 8;
+		typical_ += (counted - typical_) / 8;
 	}
 	Nanoseconds Margin(Nanoseconds length) const
 	{
 		if (length >= kLongWait)
-			return std::clamp<Nanoseconds>(typical_, Nanoseconds::zero(), kMaxSpin);
+			return std::clamp<Nanoseconds>(typical_ + spread_ / 2, Nanoseconds::zero(), kMaxSpin);
 		return std::clamp<Nanoseconds>(worst_ + kMinSpin, kMinSpin, kMaxSpin);
 	}
 
 private:
 	Nanoseconds worst_ = std::chrono::microseconds(40);
 	Nanoseconds typical_ = std::chrono::microseconds(40);
+	Nanoseconds spread_ = std::chrono::microseconds(10);
 };
 
 thread_local WakeLatency t_latency;
