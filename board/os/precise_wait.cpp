@@ -24,8 +24,8 @@ inline void CpuRelax()
 // margin; `typical` is their running mean and `spread` how far they
 // typically are from it, each wake-up counted at most kMaxSpin late, so
 // that a sleep the scheduler held up for milliseconds does not set the
-// margin of the waits after it. A long wait keeps the mean and half the
-// spread: most of its wake-ups then end in the spin.
+// margin of the waits after it. A long wait keeps the mean and the spread:
+// most of its wake-ups then end in the spin.
 class WakeLatency {
 public:
 	void Saw(Nanoseconds late)
@@ -38,7 +38,7 @@ public:
 	Nanoseconds Margin(Nanoseconds length) const
 	{
 		if (length >= kLongWait)
-			return std::clamp<Nanoseconds>(typical_ + spread_ / 2, Nanoseconds::zero(), kMaxSpin);
+			return std::clamp<Nanoseconds>(typical_ + spread_, Nanoseconds::zero(), kMaxSpin);
 		return std::clamp<Nanoseconds>(worst_ + kMinSpin, kMinSpin, kMaxSpin);
 	}
 

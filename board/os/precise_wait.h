@@ -13,8 +13,8 @@ namespace board_os {
 // late this thread's recent sleeps have woken at worst, so its sleep rarely
 // overshoots; a wait of kLongWait or more, where the same lateness is a
 // fraction of a percent of it, keeps how late they woke typically (plus
-// half their usual spread): spinning to cover the rarer late wake-ups
-// would cost a CPU more than it gains.
+// their usual spread): spinning to cover the rarer late wake-ups would
+// cost a CPU more than it gains.
 inline constexpr std::chrono::microseconds kMinSpin{20};
 inline constexpr std::chrono::microseconds kMaxSpin{150};
 inline constexpr std::chrono::microseconds kLongWait{500};
