@@ -1,7 +1,10 @@
 // The baseline for Orbelin's benchmark: the same dialog and the same board
-// work written directly in Qt, with no dialog class library in between.
+// work written directly in Qt, with no dialog class library in between, in
+// the font Orbelin's dialog resolves: IPAPGothic at 9 pt (12 pixels at the
+// dialogs' 96 dots per inch).
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +24,9 @@ public:
 	ClockDialog()
 	{
 		setWindowTitle("Orbelin");
+		QFont font("IPAPGothic");
+		font.setPixelSize(12);
+		setFont(font);
 		auto *prompt = new QLabel("半角文字を入力して「表示」を押してください。", this);
 		auto *edit = new QLineEdit(this);
 		auto *show = new QPushButton("表示", this);

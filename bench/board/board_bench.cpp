@@ -7,13 +7,15 @@
 //   UserCommand/set-port BRT_ATFUserCommand through libBrantor to a real
 //                        vboard; the module only notes the port
 //   UserCommand/read-status  the module polls BF and reads the controller
-// Unpinned, they run in turns with their baseline, one round trip each
-// (Paired/...: set-port with 1, 4 and 16 boards busy at once, one host
-// thread each; read-status; the waiting receive against poll + receive):
-// how long a round trip takes here depends on how long the far end has
-// slept, and that changes from one moment to the next. Set-port and the
-// ping-pong also run with the host and its peer pinned to one CPU, and
-// with every CPU kept busy by spinning threads.
+// Pinned, to one CPU and to two fixed CPUs (host on the first this process
+// may use, the far end on the second), a round trip's time is the code's;
+// the targets stand on those rows. Unpinned, they run in turns with their
+// baseline, one round trip each (Paired/...: set-port with 1, 4 and 16
+// boards busy at once, one host thread each; read-status; the waiting
+// receive against poll + receive), and also with every CPU kept busy by
+// spinning threads: how long such a round trip takes depends on where the
+// scheduler puts the far end and how long it has slept, which changes from
+// one moment to the next, so those rows are shown for information.
 //
 // Paths bounded by the controller, against its own time (1.52 ms for home,
 // 37 us per instruction, 41 us per character):
@@ -33,6 +35,12 @@
 //                        on this machine with no board library, vboard or
 //                        model in it
 //
+// Once a second (after the benchmarks): Orbelin's clock tick made once a
+// second, against a host that makes the tick's two round trips to the bare
+// echo and plainly sleeps after each until the controller would be done;
+// the calling thread's CPU time per tick side by side, and each tick's
+// length against the controller's.
+//
 // Each figure is the median of 11 repetitions, the repetitions of all
 // benchmarks interleaved; the table at the end gives ratios and targets.
 // (Not the fastest repetition: a round trip's cost depends mostly on
@@ -49,6 +57,7 @@
 #include <sched.h>
 #include <string>
 #include <sys/socket.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -71,31 +80,44 @@ constexpr int kMaxBoards = 16;
 const int kBoardCounts[] = {1, 4, 16};
 
 // Where the two ends of a round trip run.
-enum class Placement { Unpinned, OneCpu, AllCpusBusy };
+enum class Placement { Unpinned, OneCpu, TwoCpus, AllCpusBusy };
 
 const char *PlacementName(Placement placement)
 {
 	switch (placement) {
 	case Placement::Unpinned: return "unpinned";
 	case Placement::OneCpu: return "one-cpu";
+	case Placement::TwoCpus: return "two-cpus";
 	case Placement::AllCpusBusy: return "all-cpus-busy";
 	}
 	return "";
 }
 
+// The CPUs the two-CPU placement uses: the first two this process may run on.
+std::pair<int, int> TwoFixedCpus()
+{
+	cpu_set_t allowed;
+	CPU_ZERO(&allowed);
+	std::vector<int> cpus;
+	if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+		for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 2; ++cpu)
+			if (CPU_ISSET(cpu, &allowed))
+				cpus.push_back(cpu);
+	return cpus.size() == 2 ? std::pair{cpus[0], cpus[1]} : std::pair{-1, -1};
+}
+
 // Sets the placement up for one benchmark run and undoes it afterwards:
-// this thread and `peer` on the CPU this thread is on, or a spinning
-// thread on every CPU.
+// this thread and `peer` on the CPU this thread is on, this thread and
+// `peer` each on one of two fixed CPUs, or a spinning thread on every CPU.
 class PlacementScope {
 public:
 	PlacementScope(Placement placement, pid_t peer) : peer_(peer)
 	{
-		if (placement == Placement::OneCpu) {
-			cpu_set_t one;
-			CPU_ZERO(&one);
-			CPU_SET(::sched_getcpu(), &one);
-			pinned_ = ::sched_getaffinity(0, sizeof all_, &all_) == 0 && ::sched_setaffinity(0, sizeof one, &one) == 0 &&
-			          ::sched_setaffinity(peer_, sizeof one, &one) == 0;
+		if (placement == Placement::OneCpu)
+			pinned_ = Pin(::sched_getcpu(), ::sched_getcpu());
+		if (placement == Placement::TwoCpus) {
+			const auto [host, far] = TwoFixedCpus();
+			pinned_ = host >= 0 && Pin(host, far);
 		}
 		if (placement == Placement::AllCpusBusy)
 			for (unsigned i = 0; i < std::thread::hardware_concurrency(); ++i)
@@ -117,9 +139,23 @@ public:
 	PlacementScope(const PlacementScope &) = delete;
 	PlacementScope &operator=(const PlacementScope &) = delete;
 
-	bool Failed(Placement placement) const { return placement == Placement::OneCpu && !pinned_; }
+	bool Failed(Placement placement) const
+	{
+		return (placement == Placement::OneCpu || placement == Placement::TwoCpus) && !pinned_;
+	}
 
 private:
+	bool Pin(int host, int far)
+	{
+		cpu_set_t hostSet, farSet;
+		CPU_ZERO(&hostSet);
+		CPU_ZERO(&farSet);
+		CPU_SET(host, &hostSet);
+		CPU_SET(far, &farSet);
+		return ::sched_getaffinity(0, sizeof all_, &all_) == 0 && ::sched_setaffinity(0, sizeof hostSet, &hostSet) == 0 &&
+		       ::sched_setaffinity(peer_, sizeof farSet, &farSet) == 0;
+	}
+
 	pid_t peer_;
 	cpu_set_t all_{};
 	bool pinned_ = false;
@@ -537,7 +573,7 @@ void RegisterAll()
 	Register(PairedName(2), [](benchmark::State &s) { UserCommandPaired(s, 2); });
 	Register("Paired/receive", ReceivePaired);
 	Register(PingPongName(true, Placement::OneCpu), [](benchmark::State &s) { PingPong(s, true, Placement::OneCpu); });
-	for (const Placement placement : {Placement::OneCpu, Placement::AllCpusBusy}) {
+	for (const Placement placement : {Placement::OneCpu, Placement::TwoCpus, Placement::AllCpusBusy}) {
 		Register(PingPongName(false, placement), [placement](benchmark::State &s) { PingPong(s, false, placement); });
 		Register(UserCommandName(1, placement), [placement](benchmark::State &s) { UserCommand(s, 1, placement); });
 	}
@@ -559,6 +595,93 @@ void RegisterAll()
 	}
 }
 
+// Orbelin's pattern, one clock tick a second, against a plain-sleep host:
+// the bare ping-pong with an echo that answers at once, the host sending the
+// tick's two requests and sleeping after each until the controller would be
+// done (1520 us after home, 820 us after 20 characters). The two take turns
+// half a second apart, so each calls once a second. Per tick: the calling
+// thread's CPU time, the tick's length, and vboard's CPU time; medians.
+constexpr int kSeldomTicks = 30;
+
+struct SeldomFigures {
+	double oursCpuUs = 0, plainCpuUs = 0;
+	double oursTickUs = 0, plainTickUs = 0;
+	double boardCpuUs = 0;
+};
+
+double ThreadCpuUs()
+{
+	timespec t{};
+	::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+	return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+double Median(std::vector<double> values)
+{
+	if (values.empty())
+		return 0;
+	std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+	return values[values.size() / 2];
+}
+
+bool PlainSleepTick(BarePair &pair)
+{
+	using us = std::chrono::microseconds;
+	char line[kClockBufferSize];
+	if (!FormatClockText(std::time(nullptr), line))
+		return false;
+	for (const us controller : {us(1520), us(820)}) {
+		const auto sentAt = std::chrono::steady_clock::now();
+		if (!pair.RoundTrip(false))
+			return false;
+		std::this_thread::sleep_until(sentAt + controller);
+	}
+	return true;
+}
+
+bool OurTick(BRT_HANDLE h)
+{
+	char line[kClockBufferSize];
+	return FormatClockText(std::time(nullptr), line) && ATF_LCDWriteReg(h, LCD_HOME) == 0 && ATF_LCDPuts(h, line) == 0;
+}
+
+SeldomFigures SeldomTicks()
+{
+	SeldomFigures figures;
+	const BRT_HANDLE h = SharedBoards().Handle(0);
+	BarePair pair;
+	if (h == 0 || !pair.Valid())
+		return figures;
+	std::vector<double> oursCpu, plainCpu, oursTick, plainTick, boardCpu;
+	const auto timed = [](auto tick, std::vector<double> &cpu, std::vector<double> &length) {
+		const double cpuBefore = ThreadCpuUs();
+		const auto start = std::chrono::steady_clock::now();
+		const bool ok = tick();
+		length.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+		cpu.push_back(ThreadCpuUs() - cpuBefore);
+		return ok;
+	};
+	auto next = std::chrono::steady_clock::now();
+	for (int i = 0; i < kSeldomTicks; ++i) {
+		next += std::chrono::milliseconds(500);
+		std::this_thread::sleep_until(next);
+		const double boardBefore = UseOf(SharedBoards().Pid(0)).cpuUs;
+		if (!timed([h] { return OurTick(h); }, oursCpu, oursTick))
+			return {};
+		boardCpu.push_back(UseOf(SharedBoards().Pid(0)).cpuUs - boardBefore);
+		next += std::chrono::milliseconds(500);
+		std::this_thread::sleep_until(next);
+		if (!timed([&pair] { return PlainSleepTick(pair); }, plainCpu, plainTick))
+			return {};
+	}
+	figures.oursCpuUs = Median(oursCpu);
+	figures.plainCpuUs = Median(plainCpu);
+	figures.oursTickUs = Median(oursTick);
+	figures.plainTickUs = Median(plainTick);
+	figures.boardCpuUs = Median(boardCpu);
+	return figures;
+}
+
 struct Row {
 	std::string label;
 	double ours;     // us
@@ -571,16 +694,16 @@ struct Row {
 bool PrintTable(const std::vector<Row> &rows)
 {
 	bool allMet = true;
-	std::printf("\n%-52s %10s %10s %7s %7s        %10s %7s\n", "", "us", "baseline", "ratio", "target", "paced", "ratio");
+	std::printf("\n%-80s %10s %10s %7s %7s        %10s %7s\n", "", "us", "baseline", "ratio", "target", "paced", "ratio");
 	for (const Row &row : rows) {
 		if (row.ours <= 0 || row.baseline <= 0) {
-			std::printf("%-52s %10s\n", row.label.c_str(), "(not run)");
+			std::printf("%-80s %10s\n", row.label.c_str(), "(not run)");
 			continue;
 		}
 		const double ratio = row.ours / row.baseline;
 		const bool met = row.target == 0 || ratio <= row.target;
 		allMet = allMet && met;
-		std::printf("%-52s %10.2f %10.2f %7.3f", row.label.c_str(), row.ours, row.baseline, ratio);
+		std::printf("%-80s %10.2f %10.2f %7.3f", row.label.c_str(), row.ours, row.baseline, ratio);
 		if (row.target > 0)
 			std::printf(" %7.2f %-6s", row.target, met ? "ok" : "MISSED");
 		if (row.paced > 0)
@@ -597,26 +720,35 @@ double Floor(double first, std::size_t length)
 	return first + 41.0 * static_cast<double>(length);
 }
 
-bool PrintResults(const RatioReporter &times)
+bool PrintResults(const RatioReporter &times, const SeldomFigures &seldom)
 {
 	std::vector<Row> rows;
 	const auto paired = [&times](const std::string &label, const std::string &name, double target) {
 		return Row{label, times.Counter(name, "ours_us"), times.Counter(name, "baseline_us"), target};
 	};
-	// Unpinned, the two echoes sleep differently from moment to moment and
-	// this ratio swings far either way (0.2 to 1.3 between runs of the same
-	// code); the one system call saved shows only on one CPU.
-	rows.push_back(paired("ping-pong: waiting receive / poll + receive, unpinned, in turns", "Paired/receive", 0));
+	// Targets stand on the rows with both ends pinned, whose time is the
+	// code's. Unpinned, a round trip takes what the scheduler's placement of
+	// the far end makes it (a few microseconds on one CPU, tens across
+	// CPUs, and the two sides of a pair need not be placed alike), so those
+	// rows are shown for information only.
+	const auto [hostCpu, farCpu] = TwoFixedCpus();
+	const std::string twoCpus = "two-cpus (host on CPU " + std::to_string(hostCpu) + ", far end on " + std::to_string(farCpu) + ")";
 	rows.push_back({"ping-pong: waiting receive / poll + receive, one-cpu", times.Time(PingPongName(false, Placement::OneCpu)),
 	                times.Time(PingPongName(true, Placement::OneCpu)), 1.0});
+	for (const Placement placement : {Placement::OneCpu, Placement::TwoCpus})
+		rows.push_back({std::string("user command (set-port) / ping-pong, ") +
+		                    (placement == Placement::OneCpu ? std::string(PlacementName(placement)) : twoCpus),
+		                times.Time(UserCommandName(1, placement)), times.Time(PingPongName(false, placement)), 1.2});
+	rows.push_back({"user command (set-port) / ping-pong, all-cpus-busy (unpinned)",
+	                times.Time(UserCommandName(1, Placement::AllCpusBusy)),
+	                times.Time(PingPongName(false, Placement::AllCpusBusy)), 0});
+	rows.push_back(paired("ping-pong: waiting receive / poll + receive, unpinned, in turns", "Paired/receive", 0));
 	for (const int boards : kBoardCounts)
-		rows.push_back(paired("user command (set-port) / ping-pong, in turns, " + std::to_string(boards) + " busy at once",
-		                      PairedName(1, boards), 1.2));
-	rows.push_back(paired("user command (read-status) / ping-pong, in turns", PairedName(2), 1.2));
-	for (const Placement placement : {Placement::OneCpu, Placement::AllCpusBusy})
-		rows.push_back({std::string("user command (set-port) / ping-pong, ") + PlacementName(placement),
-		                times.Time(UserCommandName(1, placement)), times.Time(PingPongName(false, placement)), 0});
-	for (const Placement placement : {Placement::OneCpu, Placement::AllCpusBusy})
+		rows.push_back(paired("user command (set-port) / ping-pong, unpinned, in turns, " + std::to_string(boards) +
+		                          " busy at once",
+		                      PairedName(1, boards), 0));
+	rows.push_back(paired("user command (read-status) / ping-pong, unpinned, in turns", PairedName(2), 0));
+	for (const Placement placement : {Placement::OneCpu, Placement::TwoCpus, Placement::AllCpusBusy})
 		rows.push_back({std::string("far end's CPU: vboard (set-port) / echo, ") + PlacementName(placement),
 		                times.Counter(UserCommandName(1, placement), "peer_cpu_us"),
 		                times.Counter(PingPongName(false, placement), "peer_cpu_us"), 0});
@@ -636,7 +768,12 @@ bool PrintResults(const RatioReporter &times)
 			rows.push_back({std::string(precise ? "wait (sleep, then spin) / " : "wait (plain sleep) / ") +
 			                    std::to_string(length.count()) + " us asked",
 			                times.Time(WaitName(precise, length)), static_cast<double>(length.count()), precise ? 1.05 : 0});
+	rows.push_back({"once a second: host CPU per tick / plain-sleep host", seldom.oursCpuUs, seldom.plainCpuUs, 1.3});
+	rows.push_back({"once a second: clock tick / controller", seldom.oursTickUs, Floor(1520, 20), 1.01});
+	rows.push_back({"once a second: plain-sleep host's tick / controller", seldom.plainTickUs, Floor(1520, 20), 0});
 	const bool met = PrintTable(rows);
+	std::printf("\nonce a second: %d ticks each, taking turns, medians; vboard's CPU per tick %.1f us\n", kSeldomTicks,
+	            seldom.boardCpuUs);
 	std::printf("\npaced: the bare ping-pong with its far end answering on the controller's times, waiting as the\n"
 	            "board does; what these paths cost on this machine without the board library, vboard and the model\n");
 	return met;
@@ -652,7 +789,9 @@ int main(int argc, char **argv)
 	RegisterAll();
 	RatioReporter reporter("median");
 	benchmark::RunSpecifiedBenchmarks(&reporter);
-	const bool met = PrintResults(reporter);
+	std::printf("\nonce a second: ticking for %d s ...\n", kSeldomTicks);
+	const SeldomFigures seldom = SeldomTicks();
+	const bool met = PrintResults(reporter, seldom);
 	benchmark::Shutdown();
 	return met ? 0 : 1;
 }

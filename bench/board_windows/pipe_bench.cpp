@@ -8,6 +8,16 @@
 //                        (module polls BF and reads the controller); the
 //                        same frame sizes as the bare round trip
 //   clock tick           ATF_LCDWriteReg(LCD_HOME) + ATF_LCDPuts(20 chars)
+//   set address + puts 20  ATF_LCDWriteReg(set DDRAM address) + ATF_LCDPuts(20)
+//   bare host that sleeps  the bare round trip for each of these two paths'
+//                        requests, each followed by the platform's plain
+//                        sleep (no spin) until the controller would be done:
+//                        what the path costs on this machine with no board
+//                        library, vboard or model in it
+//
+// The two controller paths are printed against the controller's own time
+// (1.52 ms for home, 37 us per instruction, 41 us per character), beside
+// the bare host's time for the same path.
 //
 // The calls take turns one by one (bare, command 1, command 2, ...), each
 // timed on its own, so that a slow moment of the machine hits them alike;
@@ -24,11 +34,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "brantor.h"
 #include "lcd_api.h"
+#include "os/sleep_until.h"
 #include "board_process.h"
 
 namespace {
@@ -118,6 +130,19 @@ private:
 	HANDLE pipe_ = INVALID_HANDLE_VALUE;
 };
 
+// The bare host's path: a round trip per request, each followed by a
+// plain sleep until `controllerUs` after it was sent.
+bool SleepingPath(EchoPartner &echo, std::initializer_list<int> controllerUs)
+{
+	for (const int us : controllerUs) {
+		const auto sentAt = Clock::now();
+		if (!echo.RoundTrip())
+			return false;
+		board_os::SleepUntil(sentAt + std::chrono::microseconds(us));
+	}
+	return true;
+}
+
 struct Figure {
 	const char *label;
 	std::function<bool()> call;
@@ -164,16 +189,21 @@ int main(int argc, char **argv)
 		return 1;
 	}
 	const char line[] = "12/31 23:59:59      ";
+	// The first three every time, the controller's paths every 20th time.
+	constexpr std::size_t kRoundTrips = 3;
 	std::vector<Figure> figures{
 	    {"bare round trip", [&] { return echo.RoundTrip(); }},
 	    {"user command 1 (set-port)", [&] { return BRT_ATFUserCommand(h, 1, 0, 0, nullptr, 0) == BRT_SUCCESS; }},
 	    {"user command 2 (read-status)", [&] { return BRT_ATFUserCommand(h, 2, 0, 0, nullptr, 0) == BRT_SUCCESS; }},
 	    {"clock tick (home + 20 chars)", [&] { return ATF_LCDWriteReg(h, LCD_HOME) == 0 && ATF_LCDPuts(h, line) == 0; }},
+	    {"bare host that sleeps: tick", [&] { return SleepingPath(echo, {1520, 20 * 41}); }},
+	    {"set address + puts 20", [&] { return ATF_LCDWriteReg(h, LCD_LINE2) == 0 && ATF_LCDPuts(h, line) == 0; }},
+	    {"bare host that sleeps: address + 20", [&] { return SleepingPath(echo, {37, 20 * 41}); }},
 	};
 	for (int i = 0; i < calls; ++i)
-		for (Figure &figure : figures)
-			if ((figure.label[0] != 'c' || i % 20 == 0) && !TimeOne(figure)) {
-				std::fprintf(stderr, "pipe_bench: %s failed\n", figure.label);
+		for (std::size_t f = 0; f < figures.size(); ++f)
+			if ((f < kRoundTrips || i % 20 == 0) && !TimeOne(figures[f])) {
+				std::fprintf(stderr, "pipe_bench: %s failed\n", figures[f].label);
 				return 1;
 			}
 	BRT_Close(h);
@@ -188,7 +218,21 @@ int main(int argc, char **argv)
 		std::printf("%-30s %9.2f us (%.2f)   ratio %.2f (%.2f), target <= 1.30\n", figures[i].label, median, fast,
 		            median / bare, fast / bareFast);
 	}
-	std::printf("%-30s %9.3f ms   (controller alone: %.3f ms)\n", figures[3].label,
-	            Quantile(figures[3].us, 0.5) / 1e3, (1520 + 20 * 41) / 1e3);
-	return 0;
+	// Ours, the bare host's and the controller's time of each path.
+	const struct {
+		std::size_t ours, bare;
+		double controllerUs;
+	} paths[] = {{3, 4, 1520 + 20 * 41}, {5, 6, 37 + 20 * 41}};
+	std::printf("\n%-30s %10s %10s %10s %7s %7s   %s\n", "median, us", "ours", "controller", "ratio", "target", "",
+	            "bare host that sleeps (ratio)");
+	bool met = true;
+	for (const auto &path : paths) {
+		const double ours = Quantile(figures[path.ours].us, 0.5);
+		const double bareHost = Quantile(figures[path.bare].us, 0.5);
+		const double ratio = ours / path.controllerUs;
+		met = met && ratio <= 1.02;
+		std::printf("%-30s %10.1f %10.1f %10.3f %7.2f %-7s   %.1f (%.3f)\n", figures[path.ours].label, ours,
+		            path.controllerUs, ratio, 1.02, ratio <= 1.02 ? "ok" : "MISSED", bareHost, bareHost / path.controllerUs);
+	}
+	return met ? 0 : 1;
 }

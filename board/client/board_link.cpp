@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "brantor.h"
 #include "os/precise_wait.h"
@@ -31,32 +32,50 @@ BoardLink::BoardLink(board_os::Fd fd) : fd_(std::move(fd)), received_(kReplyRoom
 	sent_.reserve(wire::kLengthSize + wire::kRequestHeaderSize + 256);
 }
 
+// A board that is there takes a host within the transfer timeout whatever
+// other local programs do on its address: the connect waits while the
+// board's queue is full, and a connection that the board closes before it
+// answers (a newcomer it had no room for) is made again.
 std::unique_ptr<BoardLink> BoardLink::Open(uint32_t board)
 {
 	const board_os::SocketDir dir = board_os::ResolveSocketDir(false);
 	if (dir.path.empty())
 		return nullptr;
-	board_os::Fd fd = board_os::ConnectLocal(board_os::BoardSocketPath(dir.path, board));
-	if (!fd.Valid() || !board_os::PeerIsSameUser(fd))
-		return nullptr;
-	// The claim goes out at once: a board whose table of connections is full
-	// takes a newcomer's first request as it accepts it, and may push out one
-	// that has not asked yet. Receives that wait are set up afterwards.
-	std::unique_ptr<BoardLink> link(new BoardLink(std::move(fd)));
-	wire::ReplyView reply;
-	if (link->Transact({wire::Op::Open, board, 0, 0}, {}, reply) != BRT_SUCCESS || reply.result != BRT_SUCCESS)
-		return nullptr;
-	link->waitingReceives_ = board_os::UseWaitingReceives(link->fd_, kTransferTimeout);
-	return link;
+	const std::string path = board_os::BoardSocketPath(dir.path, board);
+	const auto deadline = std::chrono::steady_clock::now() + kTransferTimeout;
+	do {
+		board_os::Fd fd = board_os::ConnectLocal(path, deadline);
+		if (!fd.Valid() || !board_os::PeerIsSameUser(fd))
+			return nullptr;
+		// The claim goes out at once, so that the board has it as it accepts
+		// the connection. Receives that wait are set up afterwards.
+		std::unique_ptr<BoardLink> link(new BoardLink(std::move(fd)));
+		wire::ReplyView reply;
+		const int32_t sent = link->Exchange({wire::Op::Open, board, 0, 0}, {}, reply, deadline);
+		if (sent == BRT_SUCCESS) {
+			if (reply.result != BRT_SUCCESS)
+				return nullptr;
+			link->waitingReceives_ = board_os::UseWaitingReceives(link->fd_, kTransferTimeout);
+			return link;
+		}
+		if (sent != BRT_ERROR_NO_DEVICE)
+			return nullptr;
+	} while (std::chrono::steady_clock::now() < deadline);
+	return nullptr;
 }
 
 int32_t BoardLink::Transact(const wire::RequestHeader &request, std::span<const uint8_t> data, wire::ReplyView &reply)
+{
+	return Exchange(request, data, reply, std::chrono::steady_clock::now() + kTransferTimeout);
+}
+
+int32_t BoardLink::Exchange(const wire::RequestHeader &request, std::span<const uint8_t> data, wire::ReplyView &reply,
+                            board_os::Deadline deadline)
 {
 	const std::lock_guard lock(mutex_);
 	if (Dead())
 		return BRT_ERROR_DEAD;
 	const auto sentAt = std::chrono::steady_clock::now();
-	const auto deadline = sentAt + kTransferTimeout;
 	wire::RequestHeader stamped = request;
 	stamped.sentAt = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sentAt.time_since_epoch()).count());
 	wire::EncodeRequestInto(stamped, data, sent_);

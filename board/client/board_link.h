@@ -21,8 +21,9 @@ inline constexpr std::chrono::microseconds kAwakeReplyWithin{30};
 
 class BoardLink {
 public:
-	// Connects to board `board` and claims it. Null when no such board runs,
-	// it belongs to another user, or another program holds it.
+	// Connects to board `board` and claims it, within the transfer timeout
+	// however busy the board's address is. Null when no such board runs, it
+	// belongs to another user, or another program holds it.
 	static std::unique_ptr<BoardLink> Open(uint32_t board);
 
 	// Sends the request, stamped with the instant it went, and waits for its
@@ -38,6 +39,9 @@ public:
 
 private:
 	explicit BoardLink(board_os::Fd fd);
+	// Transact with the reply awaited until `deadline`.
+	int32_t Exchange(const wire::RequestHeader &request, std::span<const uint8_t> data, wire::ReplyView &reply,
+	                 board_os::Deadline deadline);
 	// The reply's payload; looked for without sleeping until `lookUntil`.
 	int32_t ReceiveReply(board_os::Deadline deadline, board_os::Deadline lookUntil, std::span<const uint8_t> &payload);
 	board_os::IoStatus ReceiveFirst(uint8_t *free, std::size_t room, board_os::Deadline deadline,

@@ -19,15 +19,33 @@ inline void CpuRelax()
 #endif
 }
 
-// How late this thread's sleeps wake: follows a later wake-up at once and
-// an earlier one slowly, so one lucky wake-up does not shrink the margin.
+// How late this thread's sleeps wake. `worst` follows a later wake-up at
+// once and an earlier one slowly, so one lucky wake-up does not shrink the
+// margin; `typical` is their running mean and `spread` how far they
+// typically are from it, each wake-up counted at most kMaxSpin late, so
+// that a sleep the scheduler held up for milliseconds does not set the
+// margin of the waits after it. A long wait keeps the mean and the spread:
+// most of its wake-ups then end in the spin.
 class WakeLatency {
 public:
-	void Saw(Nanoseconds late) { estimate_ = late > estimate_ ? late : estimate_ - (estimate_ - late) / 8; }
-	Nanoseconds Margin() const { return std::clamp<Nanoseconds>(estimate_ + kMinSpin, kMinSpin, kMaxSpin); }
+	void Saw(Nanoseconds late)
+	{
+		worst_ = late > worst_ ? late : worst_ - (worst_ - late) / 8;
+		const Nanoseconds counted = std::min<Nanoseconds>(late, kMaxSpin);
+		spread_ += ((counted > typical_ ? counted - typical_ : typical_ - counted) - spread_) / 8;
+		typical_ += (counted - typical_) / 8;
+	}
+	Nanoseconds Margin(Nanoseconds length) const
+	{
+		if (length >= kLongWait)
+			return std::clamp<Nanoseconds>(typical_ + spread_, Nanoseconds::zero(), kMaxSpin);
+		return std::clamp<Nanoseconds>(worst_ + kMinSpin, kMinSpin, kMaxSpin);
+	}
 
 private:
-	Nanoseconds estimate_ = std::chrono::microseconds(40);
+	Nanoseconds worst_ = std::chrono::microseconds(40);
+	Nanoseconds typical_ = std::chrono::microseconds(40);
+	Nanoseconds spread_ = std::chrono::microseconds(10);
 };
 
 thread_local WakeLatency t_latency;
@@ -36,8 +54,9 @@ thread_local WakeLatency t_latency;
 
 void WaitUntil(Clock::time_point deadline)
 {
-	const Nanoseconds margin = t_latency.Margin();
-	if (deadline - Clock::now() > margin) {
+	const Nanoseconds length = deadline - Clock::now();
+	const Nanoseconds margin = t_latency.Margin(length);
+	if (length > margin) {
 		const Clock::time_point wake = deadline - margin;
 		SleepUntil(wake);
 		t_latency.Saw(Clock::now() - wake);

@@ -1,6 +1,7 @@
 #include "unix_socket.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -53,6 +54,56 @@ bool WaitFor(const Fd &fd, short events, Deadline deadline, bool &timedOut)
 	}
 }
 
+// A connect on a blocking socket waits in the kernel until the board's
+// queue has room (the board accepting wakes it), at most until `roomBy`;
+// the socket is non-blocking again afterwards.
+bool ConnectWhenRoom(const Fd &fd, const sockaddr_un &addr, Deadline roomBy, int &why)
+{
+	const int flags = ::fcntl(fd.Get(), F_GETFL);
+	if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+		why = errno;
+		return false;
+	}
+	bool connected = false;
+	for (;;) {
+		const auto left = std::chrono::ceil<std::chrono::microseconds>(roomBy - std::chrono::steady_clock::now());
+		if (left.count() <= 0)
+			break;
+		const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+		const timeval timeout{static_cast<time_t>(seconds.count()),
+		                      static_cast<suseconds_t>((left - seconds).count())};
+		if (::setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0) {
+			why = errno;
+			break;
+		}
+		if (::connect(fd.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0) {
+			connected = true;
+			break;
+		}
+		why = errno;
+		if (why != EINTR && why != EAGAIN)
+			break;
+	}
+	const timeval none{};
+	::setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none);
+	return ::fcntl(fd.Get(), F_SETFL, flags) == 0 && connected;
+}
+
+// The longest listen queue the system allows (what the kernel would cut a
+// larger backlog down to), so that connect loops of other programs fill it
+// as late as possible.
+int LargestBacklog()
+{
+	int largest = SOMAXCONN;
+	if (FILE *limit = std::fopen("/proc/sys/net/core/somaxconn", "re")) {
+		int value = 0;
+		if (std::fscanf(limit, "%d", &value) == 1 && value > 0)
+			largest = value;
+		std::fclose(limit);
+	}
+	return largest;
+}
+
 } // namespace
 
 Fd &Fd::operator=(Fd &&other) noexcept
@@ -80,6 +131,11 @@ void Fd::Reset()
 
 Fd ConnectLocal(const std::string &path, int *error)
 {
+	return ConnectLocal(path, std::chrono::steady_clock::now(), error);
+}
+
+Fd ConnectLocal(const std::string &path, Deadline roomBy, int *error)
+{
 	int ignored = 0;
 	int &why = error ? *error : ignored;
 	sockaddr_un addr{};
@@ -92,12 +148,13 @@ Fd ConnectLocal(const std::string &path, int *error)
 		why = errno;
 		return {};
 	}
-	// A local stream connect completes at once or fails (EAGAIN when the
-	// backlog is full: a board is there but cannot take the connection now).
-	if (::connect(fd.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0) {
-		why = errno;
+	// A local stream connect completes at once or fails: EAGAIN when the
+	// board's queue is full (it is there but cannot take the connection now).
+	if (::connect(fd.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0)
+		return fd;
+	why = errno;
+	if (why != EAGAIN || !ConnectWhenRoom(fd, addr, roomBy, why))
 		return {};
-	}
 	return fd;
 }
 
@@ -165,7 +222,7 @@ Fd ListenLocal(const std::string &path, std::string &error, SocketIdentity &iden
 	struct stat st {};
 	const bool listening = fd.Valid() &&
 	                       ::bind(fd.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0 &&
-	                       ::listen(fd.Get(), 8) == 0 && ::lstat(staging.c_str(), &st) == 0;
+	                       ::listen(fd.Get(), LargestBacklog()) == 0 && ::lstat(staging.c_str(), &st) == 0;
 	const bool linked = listening && ::link(staging.c_str(), path.c_str()) == 0;
 	const int failure = errno;
 	::unlink(staging.c_str());

@@ -9,6 +9,8 @@
 
 namespace board_os {
 
+using Deadline = std::chrono::steady_clock::time_point;
+
 // Owns one descriptor.
 class Fd {
 public:
@@ -29,14 +31,14 @@ private:
 	int fd_ = -1;
 };
 
-using Deadline = std::chrono::steady_clock::time_point;
-
 enum class IoStatus { Ok, Timeout, Closed, Error };
 
 // Connects to the socket at `path` (non-blocking descriptor). Invalid Fd
 // when nobody listens there or the connection is refused; `error` (may be
-// null) gets the errno then.
+// null) gets the errno then. While the board's listen queue is full, waits
+// for room until `roomBy` (the first form does not wait: EAGAIN).
 Fd ConnectLocal(const std::string &path, int *error = nullptr);
+Fd ConnectLocal(const std::string &path, Deadline roomBy, int *error = nullptr);
 
 // Which file a socket path names, to tell one's own socket from another
 // that later took its path.

@@ -13,22 +13,51 @@ PeerService::PeerService(Board &board, Console &console, SnapshotSource &snapsho
 {
 }
 
+// Idle longest first, among peers past their grace that do not hold the
+// board; one whose request waits is served in this turn, so it goes last.
+PeerId PeerService::RoomMaker(ServiceTime now) const
+{
+	PeerId chosen = peers_.size();
+	auto before = [](const Peer &a, bool aWaits, const Peer &b, bool bWaits) {
+		return aWaits != bWaits ? !aWaits : a.lastActivity < b.lastActivity;
+	};
+	bool chosenWaits = false;
+	for (PeerId id = 0; id < peers_.size(); ++id) {
+		const Peer &peer = peers_[id];
+		if (!peer.inUse || peer.holder || now - peer.admittedAt < limits_.grace)
+			continue;
+		bool broken = false;
+		const bool waits = NextFrame(peer, broken).has_value();
+		if (chosen == peers_.size() || before(peer, waits, peers_[chosen], chosenWaits)) {
+			chosen = id;
+			chosenWaits = waits;
+		}
+	}
+	return chosen;
+}
+
+bool PeerService::HasRoom(ServiceTime now)
+{
+	roomWanted_ = std::all_of(peers_.begin(), peers_.end(), [](const Peer &p) { return p.inUse; }) &&
+	              RoomMaker(now) == peers_.size();
+	return !roomWanted_;
+}
+
 PeerId PeerService::Admit(ServiceTime now)
 {
 	auto slot = std::find_if(peers_.begin(), peers_.end(), [](const Peer &p) { return !p.inUse; });
 	if (slot == peers_.end()) {
-		// Full: the oldest peer that does not hold the board makes room (with
-		// at least two slots there is always one).
-		slot = std::min_element(peers_.begin(), peers_.end(), [](const Peer &a, const Peer &b) {
-			return !a.holder && (b.holder || a.admitted < b.admitted);
-		});
-		console_.Trace("closed the oldest connection to make room for a new one");
-		HangUp(static_cast<PeerId>(slot - peers_.begin()));
+		const PeerId victim = RoomMaker(now);
+		if (victim == peers_.size())
+			return victim;
+		console_.Trace("closed the connection idle longest to make room for a new one");
+		HangUp(victim);
+		slot = peers_.begin() + static_cast<std::ptrdiff_t>(victim);
 	}
 	Peer &peer = *slot;
 	peer.inUse = true;
 	peer.holder = peer.closeWhenSent = false;
-	peer.admitted = ++admissions_;
+	peer.admittedAt = now;
 	peer.lastActivity = now;
 	peer.fullSince.reset();
 	peer.input.Clear();
@@ -156,6 +185,8 @@ std::optional<ServiceTime> PeerService::NextDeadline() const
 		consider(peer.lastActivity + limits_.idleLimit);
 		if (peer.fullSince)
 			consider(*peer.fullSince + limits_.fullLimit);
+		if (roomWanted_)
+			consider(peer.admittedAt + limits_.grace);
 	}
 	return next;
 }

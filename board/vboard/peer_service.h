@@ -12,9 +12,12 @@
 //   peers that do not hold the board at a bounded rate; the rest wait their
 //   turn. Cached renderings of an unchanged display are not limited.
 // - A peer that does not hold the board and has done nothing (no request
-//   completed, nothing drained) for the idle limit is closed, and a full
-//   table makes room by closing its oldest such peer. The holder's
-//   connection is never closed by the board.
+//   completed, nothing drained) for the idle limit is closed. A full table
+//   makes room by closing the such peer idle longest, one with no request
+//   waiting to be served before one with, and never a newcomer within its
+//   grace period (the chance of its first turn): while every peer is one,
+//   the transport leaves new connections waiting in its queue (HasRoom).
+//   The holder's connection is never closed by the board.
 //
 // - After a holder's command that leaves the controller busy for a short
 //   while, the transport looks for I/O without sleeping until shortly after
@@ -54,6 +57,9 @@ struct ServiceLimits {
 	// A peer that does not hold the board is closed after this long without
 	// completing a request or draining a reply.
 	std::chrono::milliseconds idleLimit{2000};
+	// A peer is not closed to make room for another this long after its
+	// admission: time to send its first request and have it served.
+	std::chrono::milliseconds grace{20};
 	// A peer with more than this many reply bytes waiting is not served.
 	std::size_t outputLimit = 64 * 1024;
 	// A peer that does not hold the board and stays over the output limit
@@ -94,8 +100,11 @@ public:
 	PeerService(Board &board, Console &console, SnapshotSource &snapshots, PeerTransport &transport,
 	            ServiceLimits limits = {});
 
-	// A new connection: its slot. When the table is full, the oldest peer
-	// that does not hold the board is hung up first to make room.
+	// Whether a new connection can be admitted now: a slot is free or can
+	// be made. When not, NextDeadline() says when to ask again.
+	bool HasRoom(ServiceTime now);
+	// A new connection (only while HasRoom()): its slot. When the table is
+	// full, the peer to make room (see above) is hung up first.
 	PeerId Admit(ServiceTime now);
 	// The connection ended or failed on the transport's side; the slot is
 	// free afterwards (no HangUp follows).
@@ -118,7 +127,8 @@ public:
 	// still has a request ready to serve (the transport should not wait).
 	bool ServeTurn(ServiceTime now);
 	// When ServeTurn() has something to do at the latest without new I/O
-	// (an idle limit, a deferred rendering); nothing when only I/O can.
+	// (an idle limit, a deferred rendering), or a full table gets room again
+	// as a newcomer's grace ends; nothing when only I/O can.
 	std::optional<ServiceTime> NextDeadline() const;
 	// Until when the transport should not sleep: the holder's next command
 	// is due about then. Nothing when no such command is expected.
@@ -138,7 +148,7 @@ private:
 		bool inUse = false;
 		bool holder = false;
 		bool closeWhenSent = false; // after the reply to Close
-		uint64_t admitted = 0;      // admission order, for the oldest
+		ServiceTime admittedAt{};
 		ServiceTime lastActivity{};
 		std::optional<ServiceTime> fullSince;
 		ByteQueue input;
@@ -146,6 +156,8 @@ private:
 	};
 	enum class Step { Idle, Served, Deferred };
 
+	// The peer to close to make room: the slot count when none may be.
+	PeerId RoomMaker(ServiceTime now) const;
 	void Release(PeerId peer);
 	void HangUp(PeerId peer);
 	void Expire(ServiceTime now);
@@ -170,10 +182,10 @@ private:
 	ServiceLimits limits_;
 	std::vector<Peer> peers_;
 	bool held_ = false;
-	uint64_t admissions_ = 0;
 	PeerId nextFirst_ = 0;   // the non-holder served first in the next turn, in rotation
 	ServiceTime nextRender_{};
 	bool deferred_ = false;  // a costly request waits for nextRender_
+	bool roomWanted_ = false; // the last HasRoom() found none
 	std::optional<ServiceTime> pollUntil_;
 	std::function<bool()> otherDriver_;
 	// Reused for every request, so that serving one allocates nothing.

@@ -79,7 +79,7 @@ void Server::Run()
 			if (event.writable && links_[peer].fd.Valid())
 				SendTo(peer, now);
 		}
-		if (accept)
+		if (accept || acceptPaused_)
 			Accept(now);
 		more = service_.ServeTurn(now);
 		if (serial_)
@@ -111,14 +111,26 @@ uint64_t Server::Tag(PeerId peer) const
 	return (uint64_t{links_[peer].generation} << 32) | (peer + kFirstPeer);
 }
 
-// At most a table's worth per round, so that a peer connecting again and
-// again as fast as it can cannot keep the loop from serving.
+// At most a few tables' worth per round, so that a peer connecting again
+// and again as fast as it can cannot keep the loop from serving. While the
+// table has no room, new connections wait in the listen queue.
 void Server::Accept(ServiceTime now)
 {
-	for (std::size_t accepted = 0; accepted < links_.size(); ++accepted) {
+	bool room = true;
+	for (std::size_t accepted = 0; accepted < 4 * links_.size(); ++accepted) {
+		if (!(room = service_.HasRoom(now)))
+			break;
 		board_os::Fd fd = board_os::AcceptLocal(listener_);
 		if (!fd.Valid())
-			return;
+			break;
+		// A host sends its first request right after connecting: take it now.
+		// A connection already gone (a program that only looked whether a
+		// board is there) takes no slot, and is dropped before anything else
+		// is asked of it: a connect loop costs the board little. What another
+		// user's connection sent is dropped unheeded with it.
+		const long n = board_os::ReceiveSome(fd, buffer_, sizeof buffer_);
+		if (n == 0 || n == -2)
+			continue;
 		if (!board_os::PeerIsSameUser(fd)) {
 			console_.Note("vboard: refused a connection from another user");
 			continue;
@@ -129,9 +141,12 @@ void Server::Accept(ServiceTime now)
 		link.readable = true;
 		link.writable = false;
 		poll_.Watch(link.fd, Tag(peer), true, false);
-		// A host sends its first request right after connecting: take it now,
-		// before later newcomers can push this one out of a full table.
-		ReceiveFrom(peer, false);
+		if (n > 0)
+			service_.Received(peer, {buffer_, static_cast<std::size_t>(n)});
+	}
+	if (room == acceptPaused_) {
+		acceptPaused_ = !room;
+		poll_.Change(listener_, kListenerTag, room, false);
 	}
 }
 

@@ -64,6 +64,7 @@ private:
 	board_os::EventPoll poll_;
 	std::vector<Link> links_;
 	SerialPort *serial_ = nullptr;
+	bool acceptPaused_ = false; // the listener is not watched while the table has no room
 	uint8_t buffer_[16384];
 };
 

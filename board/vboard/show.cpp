@@ -43,7 +43,8 @@ bool FetchSnapshot(uint32_t board, wire::SnapshotKind kind, std::string &bytes, 
 		return false;
 	}
 	const std::string path = board_os::BoardSocketPath(dir.path, board);
-	board_os::Fd fd = board_os::ConnectLocal(path);
+	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+	board_os::Fd fd = board_os::ConnectLocal(path, deadline);
 	if (!fd.Valid()) {
 		error = NoBoard(board);
 		return false;
@@ -53,7 +54,6 @@ bool FetchSnapshot(uint32_t board, wire::SnapshotKind kind, std::string &bytes, 
 		return false;
 	}
 	const std::vector<uint8_t> frame = wire::EncodeRequest({wire::Op::Snapshot, static_cast<uint32_t>(kind), 0, 0, {}});
-	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
 	uint8_t prefix[wire::kLengthSize];
 	if (board_os::SendAll(fd, frame.data(), frame.size(), deadline) != board_os::IoStatus::Ok ||
 	    board_os::ReceiveExact(fd, prefix, sizeof prefix, deadline) != board_os::IoStatus::Ok) {

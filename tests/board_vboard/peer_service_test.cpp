@@ -210,20 +210,35 @@ TEST_F(PeerServiceTest, IdleAndHalfSentPeersAreClosedAfterTheLimitButNotTheHolde
 	EXPECT_FALSE(HungUp(h));
 }
 
-TEST_F(PeerServiceTest, FullTableMakesRoomByClosingTheOldestPeerThatDoesNotHoldTheBoard)
+// A full table makes room by closing the peer idle longest, one whose
+// request waits only after those with none, and never the holder or a
+// newcomer within its grace; while every peer is one, nobody is admitted
+// until the first grace ends.
+TEST_F(PeerServiceTest, FullTableMakesRoomByClosingThePeerIdleLongestButNeverANewcomer)
 {
 	const PeerId h = Holder();
-	now_ += 1ms;
-	const PeerId oldest = service_.Admit(now_);
-	now_ += 1ms;
-	const PeerId a = service_.Admit(now_);
-	const PeerId b = service_.Admit(now_);
-	EXPECT_EQ(transport_.hungUp.size(), 0u);
+	const PeerId idle = service_.Admit(now_);
+	const PeerId asked = service_.Admit(now_);
+	now_ += 5ms;
+	Send(asked, kLines);
+	service_.ServeTurn(now_);
+	Drain(asked);
+	const PeerId waiting = service_.Admit(now_ - 5ms);
+	Send(waiting, kLines); // a whole request not yet served, idle longest
+	now_ += 30ms;
+	EXPECT_TRUE(service_.HasRoom(now_));
+	EXPECT_EQ(service_.Admit(now_), idle);
+	EXPECT_EQ(transport_.hungUp, std::set<PeerId>{idle});
+	EXPECT_EQ(service_.Admit(now_), asked); // its request was served: idle since
+	EXPECT_EQ(service_.Admit(now_), waiting);
 
-	EXPECT_EQ(service_.Admit(now_), oldest);
-	EXPECT_EQ(transport_.hungUp, std::set<PeerId>{oldest});
-	const PeerId next = service_.Admit(now_);
-	EXPECT_TRUE(next == a || next == b);
+	// Now every peer but the holder is a newcomer.
+	now_ += 1ms;
+	EXPECT_FALSE(service_.HasRoom(now_));
+	ASSERT_TRUE(service_.NextDeadline());
+	EXPECT_EQ(*service_.NextDeadline(), now_ - 1ms + Limits().grace);
+	now_ = *service_.NextDeadline();
+	EXPECT_TRUE(service_.HasRoom(now_));
 	EXPECT_FALSE(HungUp(h));
 	EXPECT_TRUE(service_.Held());
 }

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <array>
-#include <atomic>
 #include <mutex>
 
 namespace board_os {
@@ -15,17 +13,8 @@ using Clock = std::chrono::steady_clock;
 constexpr DWORD kTickMs = 20;
 // The watchdog ends after this many quiet ticks; the next call starts it again.
 constexpr int kQuietTicks = 100;
-constexpr std::size_t kSlots = 64;
-
-struct Watched {
-	HANDLE thread = nullptr; // a real handle of the watched thread
-	Clock::time_point deadline;
-	bool expired = false;
-};
 
 std::mutex g_mutex;
-std::array<Watched, kSlots> g_slots;
-std::array<bool, kSlots> g_used{};
 bool g_running = false;
 
 // The calling thread's own handle (the pseudo handle means the caller
@@ -45,25 +34,52 @@ HANDLE ThisThread()
 	return own.handle;
 }
 
+} // namespace
+
+// The watched calls, under g_mutex.
+struct WatchList {
+	static inline BlockingIoDeadline *first = nullptr;
+
+	static void Add(BlockingIoDeadline *call)
+	{
+		call->next_ = first;
+		if (first)
+			first->previous_ = call;
+		first = call;
+	}
+
+	static void Remove(BlockingIoDeadline *call)
+	{
+		if (call->previous_)
+			call->previous_->next_ = call->next_;
+		else
+			first = call->next_;
+		if (call->next_)
+			call->next_->previous_ = call->previous_;
+	}
+
+	// Cancels what is overdue; whether anything is watched.
+	static bool Patrol(Clock::time_point now)
+	{
+		for (BlockingIoDeadline *call = first; call; call = call->next_) {
+			// Once due, cancelled at every tick until the call is over: a
+			// cancel that comes before the call has blocked is lost.
+			if (call->expired_ || now >= call->deadline_) {
+				call->expired_ = true;
+				::CancelSynchronousIo(call->thread_);
+			}
+		}
+		return first != nullptr;
+	}
+};
+
+namespace {
+
 // Cancels what is overdue; false once nothing has been watched for a while.
 bool Patrol(int &quiet)
 {
 	std::lock_guard lock(g_mutex);
-	bool any = false;
-	const auto now = Clock::now();
-	for (std::size_t i = 0; i < kSlots; ++i) {
-		if (!g_used[i])
-			continue;
-		any = true;
-		Watched &w = g_slots[i];
-		// Once due, cancelled at every tick until the call is over: a cancel
-		// that comes before the call has blocked is lost.
-		if (w.expired || now >= w.deadline) {
-			w.expired = true;
-			::CancelSynchronousIo(w.thread);
-		}
-	}
-	quiet = any ? 0 : quiet + 1;
+	quiet = WatchList::Patrol(Clock::now()) ? 0 : quiet + 1;
 	if (quiet < kQuietTicks)
 		return true;
 	g_running = false;
@@ -102,35 +118,23 @@ void EnsureWatchdog()
 
 } // namespace
 
-BlockingIoDeadline::BlockingIoDeadline(Clock::time_point deadline) : slot_(-1)
+BlockingIoDeadline::BlockingIoDeadline(Clock::time_point deadline) : thread_(ThisThread()), deadline_(deadline)
 {
-	HANDLE thread = ThisThread();
 	std::lock_guard lock(g_mutex);
 	EnsureWatchdog();
-	for (std::size_t i = 0; i < kSlots; ++i) {
-		if (!g_used[i]) {
-			g_used[i] = true;
-			g_slots[i] = {thread, deadline, false};
-			slot_ = static_cast<int>(i);
-			return;
-		}
-	}
+	WatchList::Add(this);
 }
 
 BlockingIoDeadline::~BlockingIoDeadline()
 {
-	if (slot_ < 0)
-		return;
 	std::lock_guard lock(g_mutex);
-	g_used[static_cast<std::size_t>(slot_)] = false;
+	WatchList::Remove(this);
 }
 
 bool BlockingIoDeadline::Expired() const
 {
-	if (slot_ < 0)
-		return false;
 	std::lock_guard lock(g_mutex);
-	return g_slots[static_cast<std::size_t>(slot_)].expired;
+	return expired_;
 }
 
 } // namespace board_os

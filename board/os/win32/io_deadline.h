@@ -22,7 +22,14 @@ public:
 	bool Expired() const;
 
 private:
-	int slot_;
+	friend struct WatchList;
+	void *thread_;
+	std::chrono::steady_clock::time_point deadline_;
+	bool expired_ = false;
+	// The calls being watched, however many, in a list through the objects
+	// themselves (nothing is allocated on the way).
+	BlockingIoDeadline *previous_ = nullptr;
+	BlockingIoDeadline *next_ = nullptr;
 };
 
 } // namespace board_os

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "io_deadline.h"
 #include "user_identity.h"
 #include "utf8.h"
@@ -11,15 +9,8 @@
 namespace board_os {
 namespace {
 
-// While every instance of a board's pipe is taken (the board is between
-// accepting one host and offering the next instance), a connect waits.
+// While every instance of a board's pipe is taken, a connect waits.
 constexpr std::chrono::milliseconds kBusyPipeWait{1000};
-
-DWORD MillisecondsUntil(Deadline deadline)
-{
-	const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-	return left.count() < 0 ? 0 : static_cast<DWORD>(left.count());
-}
 
 IoStatus StatusOf(DWORD error)
 {
@@ -53,23 +44,71 @@ IoStatus Transfer(const PipeEnd &pipe, bool write, void *data, std::size_t size,
 
 } // namespace
 
+std::wstring OwnerRecordName(const std::wstring &pipeName)
+{
+	// "\\.\pipe\vboard-..." -> "Local\vboard-...".
+	const std::wstring::size_type last = pipeName.rfind(L'\\');
+	return L"Local\\" + pipeName.substr(last + 1);
+}
+
+namespace {
+
+// The process id the board owning pipe `name` recorded; 0 when no board
+// owns the name.
+DWORD OwnerOf(const std::wstring &name)
+{
+	const KernelHandle record(::OpenFileMappingW(FILE_MAP_READ, FALSE, OwnerRecordName(name).c_str()));
+	if (!record.Valid())
+		return 0;
+	const void *view = ::MapViewOfFile(record.Get(), FILE_MAP_READ, 0, 0, sizeof(DWORD));
+	if (!view)
+		return 0;
+	const DWORD pid = *static_cast<const volatile DWORD *>(view);
+	::UnmapViewOfFile(view);
+	return pid;
+}
+
+bool ServedBy(HANDLE pipe, DWORD owner)
+{
+	ULONG pid = 0;
+	return ::GetNamedPipeServerProcessId(pipe, &pid) && pid == owner;
+}
+
+} // namespace
+
 PipeEnd ConnectLocal(const std::string &path)
+{
+	return ConnectLocal(path, std::chrono::steady_clock::now() + kBusyPipeWait);
+}
+
+PipeEnd ConnectLocal(const std::string &path, Deadline giveUp)
 {
 	const std::wstring name = Widen(path);
 	if (name.empty())
 		return {};
-	const Deadline giveUp = std::chrono::steady_clock::now() + kBusyPipeWait;
+	const DWORD owner = OwnerOf(name);
+	if (owner == 0)
+		return {};
 	for (;;) {
 		// Identification level only: the board may learn who connects but
 		// cannot act as this user.
 		HANDLE pipe = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
 		                            SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
-		if (pipe != INVALID_HANDLE_VALUE)
-			return PipeEnd(KernelHandle(pipe));
-		if (::GetLastError() != ERROR_PIPE_BUSY || std::chrono::steady_clock::now() >= giveUp)
+		if (pipe != INVALID_HANDLE_VALUE) {
+			KernelHandle end(pipe);
+			if (ServedBy(pipe, owner))
+				return PipeEnd(std::move(end));
+			// Another process's instance under the board's name: closed, and
+			// the next one tried.
+		} else if (::GetLastError() != ERROR_PIPE_BUSY) {
 			return {};
-		if (!::WaitNamedPipeW(name.c_str(), std::max<DWORD>(1, MillisecondsUntil(giveUp))))
-			::Sleep(1);
+		}
+		if (std::chrono::steady_clock::now() >= giveUp)
+			return {};
+		// Every instance is taken: tried again at once, giving up the CPU in
+		// between. (Waiting for the pipe to be free, whose wake-up comes
+		// late, would leave each freed instance to a client trying in a loop.)
+		::SwitchToThread();
 	}
 }
 

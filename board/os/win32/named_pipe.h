@@ -38,9 +38,18 @@ using Deadline = std::chrono::steady_clock::time_point;
 
 enum class IoStatus { Ok, Timeout, Closed, Error };
 
-// Connects to the pipe named `path` (UTF-8). Invalid when nobody serves
-// there; waits at most about a second while every instance is busy.
+// Connects to the pipe named `path` (UTF-8), to an instance served by the
+// board that owns the name (OwnerRecordName): an instance another process
+// serves under the name is closed and the next one tried. Invalid when no
+// board owns the name, or none of its instances came free by `giveUp`
+// (the first form: about a second from now).
 PipeEnd ConnectLocal(const std::string &path);
+PipeEnd ConnectLocal(const std::string &path, Deadline giveUp);
+
+// The name of the record in which the board serving pipe `pipeName` keeps
+// its process id: a named object in this session, under the same user-only
+// security as the pipe, whose existence also claims the name.
+std::wstring OwnerRecordName(const std::wstring &pipeName);
 
 // Whether the process serving the pipe runs as this process's user.
 bool PeerIsSameUser(const PipeEnd &pipe);

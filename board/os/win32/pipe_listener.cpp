@@ -29,17 +29,27 @@ std::string SystemMessage(DWORD code)
 	return Narrow(message);
 }
 
-// "\\.\pipe\vboard-..." → "Local\vboard-...": the mutex of the same name
-// in this session's object namespace.
-std::wstring ClaimName(const std::wstring &pipeName)
+// Creates the owner record of pipe `name` with this process's id in it;
+// invalid when it exists already (another board owns the name).
+KernelHandle RecordOwner(const std::wstring &name, SECURITY_ATTRIBUTES &attributes)
 {
-	const std::wstring::size_type last = pipeName.rfind(L'\\');
-	return L"Local\\" + pipeName.substr(last + 1);
+	KernelHandle record(::CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0, sizeof(DWORD),
+	                                         OwnerRecordName(name).c_str()));
+	if (!record.Valid() || ::GetLastError() == ERROR_ALREADY_EXISTS)
+		return {};
+	void *view = ::MapViewOfFile(record.Get(), FILE_MAP_WRITE, 0, 0, sizeof(DWORD));
+	if (!view)
+		return {};
+	*static_cast<volatile DWORD *>(view) = ::GetCurrentProcessId();
+	::UnmapViewOfFile(view);
+	return record;
 }
 
 } // namespace
 
-struct PipeListener::Pending {
+struct PipeListener::Instance {
+	KernelHandle pipe;
+	KernelHandle event = NewEvent(); // reset by each connect as it starts
 	OVERLAPPED overlapped{};
 	bool connectedAtOnce = false;
 };
@@ -61,38 +71,43 @@ std::unique_ptr<PipeListener> PipeListener::Listen(const std::string &path, std:
 		return nullptr;
 	}
 	SECURITY_ATTRIBUTES attributes{sizeof attributes, listener->securityDescriptor_, FALSE};
-	listener->claim_ = KernelHandle(::CreateMutexW(&attributes, FALSE, ClaimName(listener->name_).c_str()));
-	if (!listener->claim_.Valid() || ::GetLastError() == ERROR_ALREADY_EXISTS) {
+	listener->claim_ = RecordOwner(listener->name_, attributes);
+	if (!listener->claim_.Valid()) {
 		error = path + ": another board is already running there";
 		return nullptr;
 	}
-	listener->event_ = NewEvent();
-	listener->pending_ = std::make_unique<Pending>();
-	if (!listener->event_.Valid() || !listener->Offer(true, error))
-		return nullptr;
+	for (int i = 0; i < kWaitingInstances; ++i) {
+		listener->instances_.push_back(std::make_unique<Instance>());
+		Instance &instance = *listener->instances_.back();
+		if (!instance.event.Valid() || !listener->Offer(instance, i == 0, error))
+			return nullptr;
+		listener->events_.push_back(instance.event.Get());
+	}
 	return listener;
 }
 
 PipeListener::~PipeListener()
 {
-	if (offered_.Valid()) {
-		::CancelIoEx(offered_.Get(), &pending_->overlapped);
+	for (const auto &instance : instances_) {
+		if (!instance->pipe.Valid())
+			continue;
+		::CancelIoEx(instance->pipe.Get(), &instance->overlapped);
 		DWORD ignored = 0;
-		::GetOverlappedResult(offered_.Get(), &pending_->overlapped, &ignored, TRUE);
+		::GetOverlappedResult(instance->pipe.Get(), &instance->overlapped, &ignored, TRUE);
+		instance->pipe.Reset();
 	}
-	offered_.Reset();
 	if (securityDescriptor_)
 		::LocalFree(securityDescriptor_);
 }
 
-bool PipeListener::Offer(bool first, std::string &error)
+bool PipeListener::Offer(Instance &instance, bool first, std::string &error)
 {
 	SECURITY_ATTRIBUTES attributes{sizeof attributes, securityDescriptor_, FALSE};
 	const DWORD openMode = PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
 	const DWORD pipeMode = PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS;
-	offered_ = KernelHandle(::CreateNamedPipeW(name_.c_str(), openMode, pipeMode, PIPE_UNLIMITED_INSTANCES,
+	instance.pipe = KernelHandle(::CreateNamedPipeW(name_.c_str(), openMode, pipeMode, PIPE_UNLIMITED_INSTANCES,
 	                                           kPipeBuffer, kPipeBuffer, 0, &attributes));
-	if (!offered_.Valid()) {
+	if (!instance.pipe.Valid()) {
 		const DWORD code = ::GetLastError();
 		error = Narrow(name_) + ": " +
 		        (first && code == ERROR_ACCESS_DENIED ? "another board is already running there" : SystemMessage(code));
@@ -103,39 +118,44 @@ bool PipeListener::Offer(bool first, std::string &error)
 	// loop) leaves the instance to be disconnected and offered again.
 	DWORD code = ERROR_NO_DATA;
 	for (int attempt = 0; attempt < kReofferLimit; ++attempt) {
-		pending_->overlapped = OVERLAPPED{};
-		pending_->overlapped.hEvent = event_.Get();
-		pending_->connectedAtOnce = false;
-		if (::ConnectNamedPipe(offered_.Get(), &pending_->overlapped) || ::GetLastError() == ERROR_IO_PENDING)
+		instance.overlapped = OVERLAPPED{};
+		instance.overlapped.hEvent = instance.event.Get();
+		instance.connectedAtOnce = false;
+		if (::ConnectNamedPipe(instance.pipe.Get(), &instance.overlapped) || ::GetLastError() == ERROR_IO_PENDING)
 			return true;
 		code = ::GetLastError();
 		if (code == ERROR_PIPE_CONNECTED) {
 			// A host came between create and connect: nothing is pending.
-			pending_->connectedAtOnce = true;
-			::SetEvent(event_.Get());
+			instance.connectedAtOnce = true;
+			::SetEvent(instance.event.Get());
 			return true;
 		}
 		if (code != ERROR_NO_DATA && code != ERROR_BROKEN_PIPE)
 			break;
-		::DisconnectNamedPipe(offered_.Get());
+		::DisconnectNamedPipe(instance.pipe.Get());
 	}
 	error = Narrow(name_) + ": " + SystemMessage(code);
-	offered_.Reset();
+	instance.pipe.Reset();
 	return false;
 }
 
 PipeEnd PipeListener::Accept(std::string &error)
 {
-	DWORD ignored = 0;
-	const bool connected = pending_->connectedAtOnce ||
-	                       ::GetOverlappedResult(offered_.Get(), &pending_->overlapped, &ignored, FALSE) ||
-	                       ::GetLastError() == ERROR_PIPE_CONNECTED;
-	::ResetEvent(event_.Get());
-	KernelHandle taken = std::move(offered_);
-	Offer(false, error);
-	if (!connected)
-		return {};
-	return PipeEnd(std::move(taken));
+	for (const auto &slot : instances_) {
+		Instance &instance = *slot;
+		if (!instance.pipe.Valid() || (!instance.connectedAtOnce && !HasOverlappedIoCompleted(&instance.overlapped)))
+			continue;
+		DWORD ignored = 0;
+		const bool connected = instance.connectedAtOnce ||
+		                       ::GetOverlappedResult(instance.pipe.Get(), &instance.overlapped, &ignored, FALSE) ||
+		                       ::GetLastError() == ERROR_PIPE_CONNECTED;
+		KernelHandle taken = std::move(instance.pipe);
+		if (!Offer(instance, false, error))
+			return {};
+		if (connected)
+			return PipeEnd(std::move(taken));
+	}
+	return {};
 }
 
 } // namespace board_os

@@ -35,6 +35,24 @@ private:
 	HANDLE handle_;
 };
 
+// Wine serves timer objects from its server process, whose waits end on
+// whole milliseconds (a wait of 0.8 ms there ends about 0.4-1.2 ms late),
+// while its NtDelayExecution sleeps within the calling process to the
+// microsecond. On Windows itself that call ends on the system's timer tick,
+// so there the high-resolution timer is the precise sleep.
+using DelayExecution = LONG(NTAPI *)(BOOLEAN alertable, PLARGE_INTEGER interval);
+
+DelayExecution FineDelay()
+{
+	static const DelayExecution delay = []() -> DelayExecution {
+		const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+		if (!ntdll || !::GetProcAddress(ntdll, "wine_get_version"))
+			return nullptr;
+		return reinterpret_cast<DelayExecution>(reinterpret_cast<void (*)()>(::GetProcAddress(ntdll, "NtDelayExecution")));
+	}();
+	return delay;
+}
+
 } // namespace
 
 void SleepUntil(std::chrono::steady_clock::time_point when)
@@ -45,6 +63,10 @@ void SleepUntil(std::chrono::steady_clock::time_point when)
 	// A relative due time, negative, in 100 ns units.
 	LARGE_INTEGER due;
 	due.QuadPart = -static_cast<LONGLONG>(std::chrono::duration_cast<std::chrono::nanoseconds>(left).count() / 100);
+	if (const DelayExecution delay = FineDelay()) {
+		delay(FALSE, &due);
+		return;
+	}
 	const SleepTimer sleepTimer;
 	const HANDLE timer = sleepTimer.Get();
 	if (timer && ::SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE))

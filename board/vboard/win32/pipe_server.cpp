@@ -9,7 +9,23 @@
 namespace vboard {
 namespace {
 
-constexpr DWORD kOwnHandles = 3; // termination, stop, a host connecting
+// How many connected hosts wait for room in the table at most; beyond, the
+// listener's instances are left connected until there is room.
+constexpr std::size_t kMaxWaiting = 64;
+// Instances taken off the listener per round: each costs several trips into
+// the system (under Wine, to its server), which the holder's next request
+// would wait behind.
+constexpr std::size_t kTakenPerRound = 4;
+
+// Whether the client of `pipe` is still there, and how many bytes it sent.
+bool StillThere(const board_os::PipeEnd &pipe, DWORD &available)
+{
+	available = 0;
+	return ::PeekNamedPipe(pipe.Get(), nullptr, 0, nullptr, &available, nullptr);
+}
+
+// Termination, stop, and each waiting instance of the pipe.
+constexpr DWORD kOwnHandles = 2 + board_os::PipeListener::kWaitingInstances;
 
 // One direction of a connection: an overlapped operation and its event.
 struct Channel {
@@ -102,8 +118,13 @@ bool PipeServer::Run()
 	bool more = false;
 	for (;;) {
 		// The lowest signalled index is reported: ending first, then a new
-		// host; every connection is looked at below anyway.
-		std::vector<HANDLE> events{termination, stop_.Get(), listener_->ConnectEvent()};
+		// host; every connection is looked at below anyway. Instances that
+		// have a host are not waited on while the hosts waiting for room
+		// are as many as may wait.
+		std::vector<HANDLE> events{termination, stop_.Get()};
+		if (waiting_.size() < kMaxWaiting)
+			events.insert(events.end(), listener_->ConnectEvents().begin(), listener_->ConnectEvents().end());
+		const DWORD connectEvents = static_cast<DWORD>(events.size()) - 2;
 		for (const auto &link : links_) {
 			if (link->read.pending)
 				events.push_back(link->read.event.Get());
@@ -120,7 +141,7 @@ bool PipeServer::Run()
 			continue;
 		}
 		const ServiceTime now = ServiceClock::now();
-		if (woken == WAIT_OBJECT_0 + 2)
+		if ((woken >= WAIT_OBJECT_0 + 2 && woken < WAIT_OBJECT_0 + 2 + connectEvents) || acceptPaused_)
 			Accept(now);
 		if (!listenError_.empty()) {
 			console_.Note("vboard: " + listenError_);
@@ -144,19 +165,62 @@ unsigned long PipeServer::TimeoutMs() const
 	return left < 0 ? 0 : static_cast<unsigned long>(left);
 }
 
+
+// A pipe has no listen queue: connected instances are taken off the
+// listener as they come (a few per round), so that instances are offered
+// again, and wait here while the table has no room. Hosts that have sent
+// their first request go first.
 void PipeServer::Accept(ServiceTime now)
 {
-	board_os::PipeEnd end = listener_->Accept(listenError_);
-	if (!end.Valid())
-		return;
-	if (!board_os::ClientIsSameUser(end)) {
-		console_.Note("vboard: refused a connection from another user");
-		return;
+	for (std::size_t taken = 0; taken < kTakenPerRound && waiting_.size() < kMaxWaiting; ++taken) {
+		board_os::PipeEnd end = listener_->Accept(listenError_);
+		if (!end.Valid())
+			break;
+		// A client already gone (one that only looked whether a board is
+		// there) takes no place.
+		DWORD available = 0;
+		if (!StillThere(end, available))
+			continue;
+		if (!board_os::ClientIsSameUser(end)) {
+			console_.Note("vboard: refused a connection from another user");
+			continue;
+		}
+		waiting_.push_back(std::move(end));
 	}
-	const PeerId peer = service_.Admit(now);
-	links_[peer]->pipe = std::move(end);
-	// A host sends its first request right after connecting: take it now.
-	Pump(peer, now);
+	while (!waiting_.empty() && service_.HasRoom(now)) {
+		board_os::PipeEnd end = NextWaiting();
+		if (!end.Valid())
+			break;
+		const PeerId peer = service_.Admit(now);
+		links_[peer]->pipe = std::move(end);
+		// A host sends its first request right after connecting: take it now.
+		Pump(peer, now);
+	}
+	acceptPaused_ = !waiting_.empty();
+}
+
+// The first waiting host that has sent something, else the first waiting;
+// those gone meanwhile are dropped.
+board_os::PipeEnd PipeServer::NextWaiting()
+{
+	auto chosen = waiting_.end();
+	for (auto it = waiting_.begin(); it != waiting_.end();) {
+		DWORD available = 0;
+		if (!StillThere(*it, available)) {
+			it = waiting_.erase(it);
+			continue;
+		}
+		if (chosen == waiting_.end() || available > 0)
+			chosen = it;
+		if (available > 0)
+			break;
+		++it;
+	}
+	if (chosen == waiting_.end())
+		return {};
+	board_os::PipeEnd end = std::move(*chosen);
+	waiting_.erase(chosen);
+	return end;
 }
 
 bool PipeServer::Pump(PeerId peer, ServiceTime now)

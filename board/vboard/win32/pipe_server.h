@@ -4,6 +4,7 @@
 // pipe I/O is overlapped, so no peer ever blocks the board.
 #pragma once
 
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +29,9 @@ public:
 	// Makes Run() return; safe from any thread.
 	void Stop() const;
 
-	// One wait covers at most 64 handles: three of the server's own and a
-	// read and a write event per connection leave room for 30 connections.
+	// One wait covers at most 64 handles: the server's own (two, and one per
+	// waiting pipe instance) and a read and a write event per connection
+	// leave room for 27 connections.
 	static ServiceLimits WindowsLimits();
 
 private:
@@ -38,6 +40,7 @@ private:
 	void HangUp(PeerId peer) override;
 	void Close(PeerId peer);
 	void Accept(ServiceTime now);
+	board_os::PipeEnd NextWaiting();
 	// Takes what the link's finished operations did to the service and
 	// starts the next ones (the reply waiting, a read when input is wanted)
 	// until one is in flight. True when bytes arrived.
@@ -55,6 +58,8 @@ private:
 	PeerService service_;
 	std::vector<std::unique_ptr<Link>> links_; // by service slot
 	std::string listenError_;
+	std::list<board_os::PipeEnd> waiting_;    // connected hosts the table has no room for yet
+	bool acceptPaused_ = false;             // some wait
 };
 
 } // namespace vboard

@@ -32,6 +32,19 @@ double Percentile(const std::vector<double> &sorted, double p)
 	return sorted[std::min(index, sorted.size() - 1)];
 }
 
+// Runs `call` (a BRT_* result, 0 for success), timed, into `trips`.
+template <typename Call>
+int32_t Timed(RoundTrips &trips, Call call)
+{
+	const auto start = Clock::now();
+	const int32_t result = call();
+	trips.samplesUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+	++trips.calls;
+	if (result != 0 && trips.failed++ == 0)
+		trips.firstFailure = result;
+	return result;
+}
+
 } // namespace
 
 BRT_HANDLE OpenAndAttach(uint32_t board, std::string &why)
@@ -61,15 +74,7 @@ BRT_HANDLE OpenAndAttach(uint32_t board, std::string &why)
 RoundTrips MeasureRoundTrips(BRT_HANDLE handle, std::chrono::milliseconds duration, std::chrono::microseconds interval)
 {
 	RoundTrips trips;
-	auto timed = [&](auto call) {
-		const auto start = Clock::now();
-		const int32_t result = call();
-		trips.samplesUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-		++trips.calls;
-		if (result != 0 && trips.failed++ == 0)
-			trips.firstFailure = result;
-		return result == 0;
-	};
+	auto timed = [&](auto call) { return Timed(trips, call) == 0; };
 	const auto end = Clock::now() + duration;
 	auto nextTick = Clock::now();
 	while (Clock::now() < end && trips.failed == 0) {
@@ -88,6 +93,27 @@ RoundTrips MeasureRoundTrips(BRT_HANDLE handle, std::chrono::milliseconds durati
 	}
 	Summarize(trips);
 	return trips;
+}
+
+OpenCycles MeasureOpens(uint32_t board, std::chrono::milliseconds duration, std::chrono::milliseconds interval)
+{
+	OpenCycles cycles;
+	const auto end = Clock::now() + duration;
+	for (auto next = Clock::now(); next < end; next += interval) {
+		std::this_thread::sleep_until(next);
+		BRT_HANDLE handle = 0;
+		Timed(cycles.opens, [&] {
+			handle = BRT_Open(board);
+			return handle != 0 ? 0 : BRT_ERROR_NO_DEVICE;
+		});
+		if (handle == 0)
+			continue;
+		Timed(cycles.held, [&] { return BRT_Initialize(handle); });
+		Timed(cycles.held, [&] { return BRT_Close(handle); });
+	}
+	Summarize(cycles.opens);
+	Summarize(cycles.held);
+	return cycles;
 }
 
 void Summarize(RoundTrips &trips)

@@ -35,6 +35,18 @@ BRT_HANDLE OpenAndAttach(uint32_t board, std::string &why);
 RoundTrips MeasureRoundTrips(BRT_HANDLE handle, std::chrono::milliseconds duration,
                              std::chrono::microseconds interval);
 
+// A host starting again and again, as Orbelin started anew would: the
+// time of each BRT_Open, and of the calls made while holding the board.
+struct OpenCycles {
+	RoundTrips opens;
+	RoundTrips held;
+};
+
+// For `duration`, every `interval`: BRT_Open of board `board`, then
+// BRT_Initialize and BRT_Close, each timed; failures are counted, and the
+// cycles go on.
+OpenCycles MeasureOpens(uint32_t board, std::chrono::milliseconds duration, std::chrono::milliseconds interval);
+
 // "calls=N failed=F median_us=M p99_us=P worst_us=W" (and "first_failure=NAME").
 std::string Describe(const RoundTrips &trips);
 

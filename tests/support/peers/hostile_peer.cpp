@@ -9,6 +9,13 @@
 //   hostile_peer crowd   SOCKET SECONDS [PEERS]
 //       PEERS (default 40) connections that say nothing, half of them after
 //       half a frame; a connection the board closes is made again
+//   hostile_peer churn   SOCKET SECONDS [THREADS]
+//       THREADS (default 1) threads connecting and closing again at once,
+//       as fast as they can
+//   hostile_peer reconnect SOCKET SECONDS [PEERS]
+//       keeps PEERS (default 64) silent connections, closing the oldest and
+//       connecting again as fast as it can: more than the board's table
+//       keeps it full of newcomers
 //   hostile_peer backlog SOCKET SECONDS
 //       connections nobody accepts until the listen queue is full, printing
 //       "filled N" once it is; held for SECONDS
@@ -19,7 +26,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <sys/resource.h>
 #include <string>
+#include <atomic>
+#include <deque>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -194,10 +204,65 @@ int RunCrowd(const std::string &path, Clock::time_point end, int peers)
 	return 0;
 }
 
+int RunChurn(const std::string &path, Clock::time_point end, int threads)
+{
+	std::atomic<long> connections{0}, refused{0};
+	std::vector<std::thread> workers;
+	for (int t = 0; t < threads; ++t)
+		workers.emplace_back([&] {
+			while (Clock::now() < end) {
+				const int fd = Connect(path);
+				if (fd < 0) {
+					++refused;
+					continue;
+				}
+				++connections;
+				::close(fd);
+			}
+		});
+	for (std::thread &worker : workers)
+		worker.join();
+	std::printf("churn: %d threads, %ld connections, %ld refused\n", threads, connections.load(), refused.load());
+	return 0;
+}
+
+int RunReconnect(const std::string &path, Clock::time_point end, std::size_t peers)
+{
+	std::deque<int> fds;
+	long connections = 0;
+	while (Clock::now() < end) {
+		if (fds.size() >= peers) {
+			::close(fds.front());
+			fds.pop_front();
+		}
+		const int fd = Connect(path);
+		if (fd >= 0) {
+			fds.push_back(fd);
+			++connections;
+		}
+	}
+	for (const int fd : fds)
+		::close(fd);
+	std::printf("reconnect: %zu peers, %ld connections\n", peers, connections);
+	return 0;
+}
+
+// As many descriptors as this process may have: the board's queue is as
+// long as the system allows.
+void RaiseDescriptorLimit()
+{
+	rlimit limit{};
+	if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+		limit.rlim_cur = limit.rlim_max;
+		::setrlimit(RLIMIT_NOFILE, &limit);
+	}
+}
+
 int RunBacklog(const std::string &path, Clock::time_point end)
 {
+	RaiseDescriptorLimit();
 	std::vector<int> fds;
-	for (int fd; fds.size() < 10000 && (fd = Connect(path)) >= 0;)
+	for (int fd; fds.size() < 1000000 && (fd = Connect(path)) >= 0;)
 		fds.push_back(fd);
 	const int why = errno;
 	std::printf("filled %zu (%s)\n", fds.size(), std::strerror(why));
@@ -213,7 +278,7 @@ int RunBacklog(const std::string &path, Clock::time_point end)
 int main(int argc, char **argv)
 {
 	if (argc < 4) {
-		std::fprintf(stderr, "usage: hostile_peer burst|deaf|crowd|backlog SOCKET SECONDS [ARGS]\n");
+		std::fprintf(stderr, "usage: hostile_peer burst|deaf|crowd|churn|reconnect|backlog SOCKET SECONDS [ARGS]\n");
 		return 64;
 	}
 	const std::string mode = argv[1], path = argv[2];
@@ -225,6 +290,10 @@ int main(int argc, char **argv)
 		return RunDeaf(path, end, extra ? std::atoi(extra) : 5);
 	if (mode == "crowd")
 		return RunCrowd(path, end, extra ? std::atoi(extra) : 40);
+	if (mode == "churn")
+		return RunChurn(path, end, extra ? std::atoi(extra) : 1);
+	if (mode == "reconnect")
+		return RunReconnect(path, end, extra ? static_cast<std::size_t>(std::atol(extra)) : 64);
 	if (mode == "backlog")
 		return RunBacklog(path, end);
 	std::fprintf(stderr, "hostile_peer: unknown mode %s\n", mode.c_str());

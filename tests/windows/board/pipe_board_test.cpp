@@ -18,6 +18,7 @@
 #include "os/win32/user_identity.h"
 #include "os/win32/utf8.h"
 #include "board_process.h"
+#include "pipe_board_fixture.h"
 
 namespace {
 
@@ -29,39 +30,6 @@ double SecondsSince(Clock::time_point start)
 {
 	return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-std::string VBoardExe()
-{
-	return board_testing::BesideThisProgram(VBOARD_RELATIVE_EXE);
-}
-
-class PipeBoardTest : public ::testing::Test {
-protected:
-	void SetUp() override
-	{
-		// Quasel finds Quasel.atf in the current directory: where it was built.
-		ASSERT_TRUE(::SetCurrentDirectoryW(board_os::Widen(board_testing::BesideThisProgram(VBOARD_RELATIVE_DIR)).c_str()));
-		board_ = StartBoard(0);
-		ASSERT_TRUE(board_->Ready());
-	}
-
-	void TearDown() override
-	{
-		if (handle_ != 0)
-			BRT_Close(handle_);
-	}
-
-	std::unique_ptr<board_testing::BoardProcess> StartBoard(uint32_t number, std::vector<std::string> args = {})
-	{
-		return std::make_unique<board_testing::BoardProcess>(VBoardExe(), number, std::move(args),
-		                                                     board_ ? board_->Tag() : std::string());
-	}
-
-	void Connect() { ConnectBoard(handle_); }
-
-	std::unique_ptr<board_testing::BoardProcess> board_;
-	BRT_HANDLE handle_ = 0;
-};
 
 TEST_F(PipeBoardTest, ClockLineAndTextLineReachTheDisplay)
 {
