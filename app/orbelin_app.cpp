@@ -4,7 +4,7 @@
 #include "res/resource.h"
 
 BEGIN_MESSAGE_MAP(COrbelinApp, CWinApp)
-	ON_COMMAND(ID_HELP, CWinApp::OnHelp)
+ON_COMMAND(ID_HELP, CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
 // The one application object; its title is the executable's file name.

@@ -19,18 +19,15 @@ constexpr int kMaxTextBytes = 20;
 } // namespace
 
 BEGIN_MESSAGE_MAP(COrbelinDlg, CDialog)
-	ON_WM_SYSCOMMAND()
-	ON_WM_PAINT()
-	ON_WM_QUERYDRAGICON()
-	ON_WM_TIMER()
-	ON_WM_DESTROY()
-	ON_BN_CLICKED(IDC_DISPLAY, OnDisplay)
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_WM_TIMER()
+ON_WM_DESTROY()
+ON_BN_CLICKED(IDC_DISPLAY, OnDisplay)
 END_MESSAGE_MAP()
 
-COrbelinDlg::COrbelinDlg(CWnd *pParent) : CDialog(IDD, pParent)
-{
-	m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
-}
+COrbelinDlg::COrbelinDlg(CWnd *pParent) : CDialog(IDD, pParent) { m_hIcon = AfxGetApp()->LoadIcon(IDR_MAINFRAME); }
 
 void COrbelinDlg::DoDataExchange(CDataExchange *pDX)
 {
@@ -118,10 +115,7 @@ void COrbelinDlg::OnPaint()
 	dc.DrawIcon(origin.x, origin.y, m_hIcon);
 }
 
-HCURSOR COrbelinDlg::OnQueryDragIcon()
-{
-	return static_cast<HCURSOR>(m_hIcon);
-}
+HCURSOR COrbelinDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
 // Every timer message counts as a clock tick, whatever its id.
 void COrbelinDlg::OnTimer(UINT_PTR nIDEvent)

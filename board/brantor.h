@@ -64,19 +64,19 @@ typedef uint32_t BRT_HANDLE;
 enum brt_error {
 	BRT_SUCCESS = 0,
 	/* Transport, after the common USB library convention. */
-	BRT_ERROR_IO = -1,            /**< input/output error on the transfer */
-	BRT_ERROR_INVALID_PARAM = -2, /**< an argument is out of range or null */
-	BRT_ERROR_ACCESS = -3,        /**< access denied */
-	BRT_ERROR_NO_DEVICE = -4,     /**< the board is gone (unplugged) */
-	BRT_ERROR_NOT_FOUND = -5,     /**< no such board or handle */
-	BRT_ERROR_BUSY = -6,          /**< the board is held by another program */
-	BRT_ERROR_TIMEOUT = -7,       /**< the transfer timed out */
-	BRT_ERROR_OVERFLOW = -8,      /**< the board sent more than was asked for */
-	BRT_ERROR_PIPE = -9,          /**< the board stalled the request */
-	BRT_ERROR_INTERRUPTED = -10,  /**< the call was interrupted */
-	BRT_ERROR_NO_MEM = -11,       /**< out of memory */
-	BRT_ERROR_NOT_SUPPORTED = -12,/**< the operation is not supported */
-	BRT_ERROR_DEAD = -13,         /**< the handle died after an earlier timeout or lost link */
+	BRT_ERROR_IO = -1,             /**< input/output error on the transfer */
+	BRT_ERROR_INVALID_PARAM = -2,  /**< an argument is out of range or null */
+	BRT_ERROR_ACCESS = -3,         /**< access denied */
+	BRT_ERROR_NO_DEVICE = -4,      /**< the board is gone (unplugged) */
+	BRT_ERROR_NOT_FOUND = -5,      /**< no such board or handle */
+	BRT_ERROR_BUSY = -6,           /**< the board is held by another program */
+	BRT_ERROR_TIMEOUT = -7,        /**< the transfer timed out */
+	BRT_ERROR_OVERFLOW = -8,       /**< the board sent more than was asked for */
+	BRT_ERROR_PIPE = -9,           /**< the board stalled the request */
+	BRT_ERROR_INTERRUPTED = -10,   /**< the call was interrupted */
+	BRT_ERROR_NO_MEM = -11,        /**< out of memory */
+	BRT_ERROR_NOT_SUPPORTED = -12, /**< the operation is not supported */
+	BRT_ERROR_DEAD = -13,          /**< the handle died after an earlier timeout or lost link */
 	/* The ATF module. */
 	BRT_ERROR_NO_MODULE = -20,       /**< no module is running on the board */
 	BRT_ERROR_MODULE_REFUSED = -21,  /**< the board refused the module file */
@@ -126,9 +126,8 @@ BRT_API int32_t BRT_CALL BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command);
  *  code the module does not know, BRT_ERROR_INVALID_PARAM for a block that
  *  does not fit the command (code 7: `length` must equal `param1`, at most
  *  256), BRT_ERROR_NO_DISPLAY when nothing answers on the selected port. */
-BRT_API int32_t BRT_CALL BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code,
-                                            uint32_t param1, uint32_t param2,
-                                            const void *data, uint32_t length);
+BRT_API int32_t BRT_CALL BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t param1, uint32_t param2, const void *data,
+                                            uint32_t length);
 
 /** Reads up to `length` bytes that the module produced for the preceding
  *  read command into `buffer`; `*count` (may be null) receives the number

@@ -47,10 +47,7 @@ QUASEL_API int32_t QUASEL_CALL ATF_LCDAttach(uint32_t handle)
 	return BRT_ATFDownload(handle, path, 0);
 }
 
-QUASEL_API int32_t QUASEL_CALL ATF_LCDDetach(uint32_t handle)
-{
-	return BRT_ATFSetCommand(handle, 0);
-}
+QUASEL_API int32_t QUASEL_CALL ATF_LCDDetach(uint32_t handle) { return BRT_ATFSetCommand(handle, 0); }
 
 QUASEL_API int32_t QUASEL_CALL ATF_LCDSetPort(uint32_t handle, int32_t port)
 {
@@ -77,10 +74,7 @@ QUASEL_API int32_t QUASEL_CALL ATF_LCDWriteData(uint32_t handle, uint8_t value)
 	return SendCommand(handle, quasel::ATF_LCDCMD_WRITEDATA, value);
 }
 
-QUASEL_API int32_t QUASEL_CALL ATF_LCDInit(uint32_t handle)
-{
-	return SendCommand(handle, quasel::ATF_LCDCMD_INIT, 0);
-}
+QUASEL_API int32_t QUASEL_CALL ATF_LCDInit(uint32_t handle) { return SendCommand(handle, quasel::ATF_LCDCMD_INIT, 0); }
 
 QUASEL_API int32_t QUASEL_CALL ATF_LCDPuts(uint32_t handle, const char *text)
 {

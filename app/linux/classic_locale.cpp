@@ -17,7 +17,4 @@ locale_t ClassicLocale()
 
 ClassicLocaleScope::ClassicLocaleScope() : m_previous(uselocale(ClassicLocale())) {}
 
-ClassicLocaleScope::~ClassicLocaleScope()
-{
-	uselocale(static_cast<locale_t>(m_previous));
-}
+ClassicLocaleScope::~ClassicLocaleScope() { uselocale(static_cast<locale_t>(m_previous)); }

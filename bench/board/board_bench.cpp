@@ -182,10 +182,7 @@ bool ReceiveAfterPoll(int fd, char *buffer, std::size_t size)
 	pollfd p{fd, POLLIN, 0};
 	return ::poll(&p, 1, 1000) == 1 && ::recv(fd, buffer, size, MSG_DONTWAIT) == static_cast<ssize_t>(size);
 }
-bool ReceiveWaiting(int fd, char *buffer, std::size_t size)
-{
-	return ::recv(fd, buffer, size, 0) == static_cast<ssize_t>(size);
-}
+bool ReceiveWaiting(int fd, char *buffer, std::size_t size) { return ::recv(fd, buffer, size, 0) == static_cast<ssize_t>(size); }
 
 // What a process has used so far: CPU time and context switches.
 struct ProcessUse {
@@ -453,8 +450,9 @@ void UserCommandPaired(benchmark::State &state, uint32_t code)
 		state.SkipWithError("no board or no echo");
 		return;
 	}
-	Paired(state, [h, code] { return BRT_ATFUserCommand(h, code, 0, 0, nullptr, 0) == BRT_SUCCESS; },
-	       [&pair] { return pair.RoundTrip(false); });
+	Paired(
+	    state, [h, code] { return BRT_ATFUserCommand(h, code, 0, 0, nullptr, 0) == BRT_SUCCESS; },
+	    [&pair] { return pair.RoundTrip(false); });
 }
 
 // The waiting receive against poll and then a receive, in turns.
@@ -465,7 +463,8 @@ void ReceivePaired(benchmark::State &state)
 		state.SkipWithError("no echo");
 		return;
 	}
-	Paired(state, [&waiting] { return waiting.RoundTrip(false); }, [&polling] { return polling.RoundTrip(true); });
+	Paired(
+	    state, [&waiting] { return waiting.RoundTrip(false); }, [&polling] { return polling.RoundTrip(true); });
 }
 
 void Tick(benchmark::State &state)
@@ -530,9 +529,7 @@ std::string WaitName(bool precise, std::chrono::microseconds length)
 template <typename Function>
 benchmark::internal::Benchmark *Register(const std::string &name, Function function)
 {
-	return benchmark::RegisterBenchmark(name.c_str(), function)
-	    ->UseRealTime()
-	    ->Unit(benchmark::kMicrosecond);
+	return benchmark::RegisterBenchmark(name.c_str(), function)->UseRealTime()->Unit(benchmark::kMicrosecond);
 }
 
 // Names end in the number of pairs or boards busy at once.
@@ -591,7 +588,8 @@ void RegisterAll()
 	for (const auto &[name, paces] : ControllerPaths()) {
 		Register("Paced/" + name, [paces](benchmark::State &s) { PingPong(s, false, Placement::Unpinned, paces); });
 		if (name == PutsName(1) || name == "WriteDataBackToBack")
-			Register("Paced/" + name + "/one-cpu", [paces](benchmark::State &s) { PingPong(s, false, Placement::OneCpu, paces); });
+			Register("Paced/" + name + "/one-cpu",
+			         [paces](benchmark::State &s) { PingPong(s, false, Placement::OneCpu, paces); });
 	}
 }
 
@@ -715,10 +713,7 @@ bool PrintTable(const std::vector<Row> &rows)
 
 // The controller's own time for `length` characters after an instruction
 // that keeps it busy for `first`.
-double Floor(double first, std::size_t length)
-{
-	return first + 41.0 * static_cast<double>(length);
-}
+double Floor(double first, std::size_t length) { return first + 41.0 * static_cast<double>(length); }
 
 bool PrintResults(const RatioReporter &times, const SeldomFigures &seldom)
 {
@@ -732,7 +727,8 @@ bool PrintResults(const RatioReporter &times, const SeldomFigures &seldom)
 	// CPUs, and the two sides of a pair need not be placed alike), so those
 	// rows are shown for information only.
 	const auto [hostCpu, farCpu] = TwoFixedCpus();
-	const std::string twoCpus = "two-cpus (host on CPU " + std::to_string(hostCpu) + ", far end on " + std::to_string(farCpu) + ")";
+	const std::string twoCpus =
+	    "two-cpus (host on CPU " + std::to_string(hostCpu) + ", far end on " + std::to_string(farCpu) + ")";
 	rows.push_back({"ping-pong: waiting receive / poll + receive, one-cpu", times.Time(PingPongName(false, Placement::OneCpu)),
 	                times.Time(PingPongName(true, Placement::OneCpu)), 1.0});
 	for (const Placement placement : {Placement::OneCpu, Placement::TwoCpus})
@@ -744,9 +740,9 @@ bool PrintResults(const RatioReporter &times, const SeldomFigures &seldom)
 	                times.Time(PingPongName(false, Placement::AllCpusBusy)), 0});
 	rows.push_back(paired("ping-pong: waiting receive / poll + receive, unpinned, in turns", "Paired/receive", 0));
 	for (const int boards : kBoardCounts)
-		rows.push_back(paired("user command (set-port) / ping-pong, unpinned, in turns, " + std::to_string(boards) +
-		                          " busy at once",
-		                      PairedName(1, boards), 0));
+		rows.push_back(
+		    paired("user command (set-port) / ping-pong, unpinned, in turns, " + std::to_string(boards) + " busy at once",
+		           PairedName(1, boards), 0));
 	rows.push_back(paired("user command (read-status) / ping-pong, unpinned, in turns", PairedName(2), 0));
 	for (const Placement placement : {Placement::OneCpu, Placement::TwoCpus, Placement::AllCpusBusy})
 		rows.push_back({std::string("far end's CPU: vboard (set-port) / echo, ") + PlacementName(placement),

@@ -96,8 +96,8 @@ int main(int argc, char **argv)
 	}
 
 	std::printf("holder's round trips, %d rounds of %.1f s per condition (us)\n", rounds, seconds);
-	std::printf("%-36s %7s %6s %9s %9s %9s %8s %8s %8s\n", "condition", "calls", "failed", "median", "p99", "worst",
-	            "med/x", "p99/x", "worst/x");
+	std::printf("%-36s %7s %6s %9s %9s %9s %8s %8s %8s\n", "condition", "calls", "failed", "median", "p99", "worst", "med/x",
+	            "p99/x", "worst/x");
 	bool met = true, opened = true;
 	const Condition &alone = conditions[0];
 	for (Condition &condition : conditions) {
@@ -105,9 +105,8 @@ int main(int argc, char **argv)
 		const auto &t = condition.trips;
 		const auto &a = alone.trips;
 		auto ratio = [](double x, double base) { return base > 0 ? x / base : 0.0; };
-		std::printf("%-36s %7zu %6zu %9.0f %9.0f %9.0f %8.2f %8.2f %8.2f\n", condition.name, t.calls, t.failed,
-		            t.medianUs, t.p99Us, t.worstUs, ratio(t.medianUs, a.medianUs), ratio(t.p99Us, a.p99Us),
-		            ratio(t.worstUs, a.worstUs));
+		std::printf("%-36s %7zu %6zu %9.0f %9.0f %9.0f %8.2f %8.2f %8.2f\n", condition.name, t.calls, t.failed, t.medianUs,
+		            t.p99Us, t.worstUs, ratio(t.medianUs, a.medianUs), ratio(t.p99Us, a.p99Us), ratio(t.worstUs, a.worstUs));
 		met = met && t.failed == 0 && t.worstUs < 50'000;
 	}
 	std::printf("\nBRT_Open every 20 ms, the same conditions (us)\n");
@@ -115,12 +114,10 @@ int main(int argc, char **argv)
 	for (Condition &condition : conditions) {
 		board_testing::Summarize(condition.opens);
 		const auto &o = condition.opens;
-		std::printf("%-36s %7zu %6zu %9.0f %9.0f %9.0f\n", condition.name, o.calls, o.failed, o.medianUs, o.p99Us,
-		            o.worstUs);
+		std::printf("%-36s %7zu %6zu %9.0f %9.0f %9.0f\n", condition.name, o.calls, o.failed, o.medianUs, o.p99Us, o.worstUs);
 		opened = opened && o.failed == 0 && o.worstUs < 100'000;
 	}
 	std::printf("\ntarget with every hostile peer: no failed call, worst < 50000 us: %s\n", met ? "met" : "MISSED");
-	std::printf("target under every condition: no failed BRT_Open, worst < 100000 us: %s\n",
-	            opened ? "met" : "MISSED");
+	std::printf("target under every condition: no failed BRT_Open, worst < 100000 us: %s\n", opened ? "met" : "MISSED");
 	return 0;
 }

@@ -66,8 +66,8 @@ bool ReadFull(HANDLE pipe, char *buffer, DWORD size)
 int Echo(const std::wstring &name)
 {
 	HANDLE pipe = ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
-	                                 PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
-	                                 65536, 65536, 0, nullptr);
+	                                 PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 65536,
+	                                 65536, 0, nullptr);
 	if (pipe == INVALID_HANDLE_VALUE)
 		return 1;
 	if (!::ConnectNamedPipe(pipe, nullptr) && ::GetLastError() != ERROR_PIPE_CONNECTED)
@@ -196,9 +196,15 @@ int main(int argc, char **argv)
 	    {"user command 1 (set-port)", [&] { return BRT_ATFUserCommand(h, 1, 0, 0, nullptr, 0) == BRT_SUCCESS; }},
 	    {"user command 2 (read-status)", [&] { return BRT_ATFUserCommand(h, 2, 0, 0, nullptr, 0) == BRT_SUCCESS; }},
 	    {"clock tick (home + 20 chars)", [&] { return ATF_LCDWriteReg(h, LCD_HOME) == 0 && ATF_LCDPuts(h, line) == 0; }},
-	    {"bare host that sleeps: tick", [&] { return SleepingPath(echo, {1520, 20 * 41}); }},
+	    {"bare host that sleeps: tick",
+	     [&] {
+		     return SleepingPath(echo, {1520, 20 * 41});
+	     }},
 	    {"set address + puts 20", [&] { return ATF_LCDWriteReg(h, LCD_LINE2) == 0 && ATF_LCDPuts(h, line) == 0; }},
-	    {"bare host that sleeps: address + 20", [&] { return SleepingPath(echo, {37, 20 * 41}); }},
+	    {"bare host that sleeps: address + 20",
+	     [&] {
+		     return SleepingPath(echo, {37, 20 * 41});
+	     }},
 	};
 	for (int i = 0; i < calls; ++i)
 		for (std::size_t f = 0; f < figures.size(); ++f)
@@ -215,8 +221,8 @@ int main(int argc, char **argv)
 	for (std::size_t i = 1; i < 3; ++i) {
 		const double median = Quantile(figures[i].us, 0.5);
 		const double fast = Quantile(figures[i].us, 0.1);
-		std::printf("%-30s %9.2f us (%.2f)   ratio %.2f (%.2f), target <= 1.30\n", figures[i].label, median, fast,
-		            median / bare, fast / bareFast);
+		std::printf("%-30s %9.2f us (%.2f)   ratio %.2f (%.2f), target <= 1.30\n", figures[i].label, median, fast, median / bare,
+		            fast / bareFast);
 	}
 	// Ours, the bare host's and the controller's time of each path.
 	const struct {
@@ -231,8 +237,8 @@ int main(int argc, char **argv)
 		const double bareHost = Quantile(figures[path.bare].us, 0.5);
 		const double ratio = ours / path.controllerUs;
 		met = met && ratio <= 1.02;
-		std::printf("%-30s %10.1f %10.1f %10.3f %7.2f %-7s   %.1f (%.3f)\n", figures[path.ours].label, ours,
-		            path.controllerUs, ratio, 1.02, ratio <= 1.02 ? "ok" : "MISSED", bareHost, bareHost / path.controllerUs);
+		std::printf("%-30s %10.1f %10.1f %10.3f %7.2f %-7s   %.1f (%.3f)\n", figures[path.ours].label, ours, path.controllerUs,
+		            ratio, 1.02, ratio <= 1.02 ? "ok" : "MISSED", bareHost, bareHost / path.controllerUs);
 	}
 	return met ? 0 : 1;
 }

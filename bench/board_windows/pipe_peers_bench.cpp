@@ -48,7 +48,9 @@ struct Times {
 	{
 		std::sort(us.begin(), us.end());
 		auto at = [&](double p) {
-			return us.empty() ? 0.0 : us[std::min(us.size() - 1, static_cast<std::size_t>(p * static_cast<double>(us.size() - 1) + 0.5))];
+			return us.empty()
+			           ? 0.0
+			           : us[std::min(us.size() - 1, static_cast<std::size_t>(p * static_cast<double>(us.size() - 1) + 0.5))];
 		};
 		std::printf("%-40s %7zu %6zu %9.0f %9.0f %9.0f\n", name, us.size(), failed, at(0.5), at(0.99), at(1.0));
 	}
@@ -114,8 +116,7 @@ int main(int argc, char **argv)
 			OpenAgainAndAgain(condition.opens, half);
 		}
 	}
-	std::printf("holder's round trips, %d rounds of %lld ms per condition (us)\n", rounds,
-	            static_cast<long long>(half.count()));
+	std::printf("holder's round trips, %d rounds of %lld ms per condition (us)\n", rounds, static_cast<long long>(half.count()));
 	std::printf("%-40s %7s %6s %9s %9s %9s\n", "condition", "calls", "failed", "median", "p99", "worst");
 	for (Condition &condition : conditions)
 		condition.trips.Print(condition.name);

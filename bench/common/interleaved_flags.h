@@ -13,8 +13,7 @@ inline void InitializeInterleaved(int argc, char **argv, int repetitions, double
 {
 	std::vector<std::string> defaults{"--benchmark_repetitions=" + std::to_string(repetitions),
 	                                  "--benchmark_min_time=" + std::to_string(minSeconds),
-	                                  "--benchmark_enable_random_interleaving=true",
-	                                  "--benchmark_report_aggregates_only=true"};
+	                                  "--benchmark_enable_random_interleaving=true", "--benchmark_report_aggregates_only=true"};
 	std::vector<char *> args{argv[0]};
 	for (std::string &flag : defaults)
 		args.push_back(flag.data());

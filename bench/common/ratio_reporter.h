@@ -32,8 +32,7 @@ public:
 				times_[name] = byFunction_[run.run_name.function_name] = time;
 				for (const auto &[counter, value] : run.counters)
 					counters_[run.run_name.function_name + "#" + counter] = value;
-			}
-			else if (run.run_type == Run::RT_Iteration && (!times_.count(name) || time < times_[name]))
+			} else if (run.run_type == Run::RT_Iteration && (!times_.count(name) || time < times_[name]))
 				times_[name] = byFunction_[run.run_name.function_name] = time;
 		}
 	}

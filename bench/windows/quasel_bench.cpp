@@ -81,28 +81,34 @@ int main(int argc, char **argv)
 	brantor_double::Recorder::Instance().SetRecording(false);
 
 	const std::vector<Pair> pairs = {
-	    MakePair("WriteReg", [] { return ATF_LCDWriteReg(kHandle, LCD_HOME); },
-	             [] { return BRT_ATFUserCommand(kHandle, 4, LCD_HOME, 0, nullptr, 0); }, 1.1),
-	    MakePair("WriteData", [] { return ATF_LCDWriteData(kHandle, 'A'); },
-	             [] { return BRT_ATFUserCommand(kHandle, 5, 'A', 0, nullptr, 0); }, 1.1),
-	    MakePair("SetPort", [] { return ATF_LCDSetPort(kHandle, 1); },
-	             [] { return BRT_ATFUserCommand(kHandle, 1, 1, 0, nullptr, 0); }, 1.1),
-	    MakePair("Init", [] { return ATF_LCDInit(kHandle); },
-	             [] { return BRT_ATFUserCommand(kHandle, 6, 0, 0, nullptr, 0); }, 1.1),
-	    MakePair("Detach", [] { return ATF_LCDDetach(kHandle); }, [] { return BRT_ATFSetCommand(kHandle, 0); }, 1.1),
-	    MakePair("ReadReg", [] { return ATF_LCDReadReg(kHandle, &g_byte); },
-	             [] {
-		             const int32_t r = BRT_ATFUserCommand(kHandle, 2, 0, 0, nullptr, 0);
-		             return r != 0 ? r : BRT_Read(kHandle, &g_byte, 1, &g_count);
-	             },
-	             1.1),
-	    MakePair("Puts20", [] { return ATF_LCDPuts(kHandle, kClockLine); },
-	             [] { return BRT_ATFUserCommand(kHandle, 7, 20, 0, kClockLine, 20); }, 1.3),
+	    MakePair(
+	        "WriteReg", [] { return ATF_LCDWriteReg(kHandle, LCD_HOME); },
+	        [] { return BRT_ATFUserCommand(kHandle, 4, LCD_HOME, 0, nullptr, 0); }, 1.1),
+	    MakePair(
+	        "WriteData", [] { return ATF_LCDWriteData(kHandle, 'A'); },
+	        [] { return BRT_ATFUserCommand(kHandle, 5, 'A', 0, nullptr, 0); }, 1.1),
+	    MakePair(
+	        "SetPort", [] { return ATF_LCDSetPort(kHandle, 1); }, [] { return BRT_ATFUserCommand(kHandle, 1, 1, 0, nullptr, 0); },
+	        1.1),
+	    MakePair(
+	        "Init", [] { return ATF_LCDInit(kHandle); }, [] { return BRT_ATFUserCommand(kHandle, 6, 0, 0, nullptr, 0); }, 1.1),
+	    MakePair(
+	        "Detach", [] { return ATF_LCDDetach(kHandle); }, [] { return BRT_ATFSetCommand(kHandle, 0); }, 1.1),
+	    MakePair(
+	        "ReadReg", [] { return ATF_LCDReadReg(kHandle, &g_byte); },
+	        [] {
+		        const int32_t r = BRT_ATFUserCommand(kHandle, 2, 0, 0, nullptr, 0);
+		        return r != 0 ? r : BRT_Read(kHandle, &g_byte, 1, &g_count);
+	        },
+	        1.1),
+	    MakePair(
+	        "Puts20", [] { return ATF_LCDPuts(kHandle, kClockLine); },
+	        [] { return BRT_ATFUserCommand(kHandle, 7, 20, 0, kClockLine, 20); }, 1.3),
 	};
 
 	bool allMet = true;
-	std::printf("%-12s %12s %12s %8s %8s   (ns per call, fastest of %d runs)\n", "Quasel_/Direct_", "Quasel",
-	            "Direct", "ratio", "target", repetitions);
+	std::printf("%-12s %12s %12s %8s %8s   (ns per call, fastest of %d runs)\n", "Quasel_/Direct_", "Quasel", "Direct", "ratio",
+	            "target", repetitions);
 	for (const Pair &pair : pairs) {
 		const long iterations = Calibrate(pair.baseline);
 		double ours = 1e300, baseline = 1e300;
@@ -119,8 +125,7 @@ int main(int argc, char **argv)
 		const double ratio = ours / baseline;
 		const bool met = ratio <= pair.target;
 		allMet = allMet && met;
-		std::printf("%-12s %12.2f %12.2f %8.3f %8.2f %s\n", pair.name, ours, baseline, ratio, pair.target,
-		            met ? "ok" : "MISSED");
+		std::printf("%-12s %12.2f %12.2f %8.3f %8.2f %s\n", pair.name, ours, baseline, ratio, pair.target, met ? "ok" : "MISSED");
 	}
 	return allMet ? 0 : 1;
 }

@@ -77,7 +77,8 @@ int32_t BoardLink::Exchange(const wire::RequestHeader &request, std::span<const 
 		return BRT_ERROR_DEAD;
 	const auto sentAt = std::chrono::steady_clock::now();
 	wire::RequestHeader stamped = request;
-	stamped.sentAt = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sentAt.time_since_epoch()).count());
+	stamped.sentAt =
+	    static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sentAt.time_since_epoch()).count());
 	wire::EncodeRequestInto(stamped, data, sent_);
 	if (auto status = board_os::SendAll(fd_, sent_.data(), sent_.size(), deadline); status != board_os::IoStatus::Ok)
 		return Fail(CodeFor(status));
@@ -102,8 +103,9 @@ int32_t BoardLink::AwaitDue(const wire::ReplyView &reply, board_os::Deadline dea
 {
 	const auto now = std::chrono::steady_clock::now();
 	const board_os::Deadline due =
-	    reply.dueAt == 0 ? now
-	                     : board_os::Deadline(std::chrono::nanoseconds(static_cast<int64_t>(std::min<uint64_t>(reply.dueAt, INT64_MAX))));
+	    reply.dueAt == 0
+	        ? now
+	        : board_os::Deadline(std::chrono::nanoseconds(static_cast<int64_t>(std::min<uint64_t>(reply.dueAt, INT64_MAX))));
 	if (due > deadline) {
 		board_os::WaitUntil(deadline);
 		return Fail(BRT_ERROR_TIMEOUT);

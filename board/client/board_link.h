@@ -44,8 +44,8 @@ private:
 	                 board_os::Deadline deadline);
 	// The reply's payload; looked for without sleeping until `lookUntil`.
 	int32_t ReceiveReply(board_os::Deadline deadline, board_os::Deadline lookUntil, std::span<const uint8_t> &payload);
-	board_os::IoStatus ReceiveFirst(uint8_t *free, std::size_t room, board_os::Deadline deadline,
-	                                board_os::Deadline lookUntil, std::size_t &received);
+	board_os::IoStatus ReceiveFirst(uint8_t *free, std::size_t room, board_os::Deadline deadline, board_os::Deadline lookUntil,
+	                                std::size_t &received);
 	int32_t AwaitDue(const wire::ReplyView &reply, board_os::Deadline deadline);
 	int32_t Fail(int32_t code);
 

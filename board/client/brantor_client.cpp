@@ -54,10 +54,7 @@ BRT_API BRT_HANDLE BRT_CALL BRT_Open(uint32_t board)
 	return HandleTable::Instance().Add(std::move(link));
 }
 
-BRT_API int32_t BRT_CALL BRT_Initialize(BRT_HANDLE handle)
-{
-	return Call(handle, {wire::Op::Initialize, 0, 0, 0});
-}
+BRT_API int32_t BRT_CALL BRT_Initialize(BRT_HANDLE handle) { return Call(handle, {wire::Op::Initialize, 0, 0, 0}); }
 
 BRT_API int32_t BRT_CALL BRT_Close(BRT_HANDLE handle)
 {
@@ -86,8 +83,8 @@ BRT_API int32_t BRT_CALL BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command)
 	return Call(handle, {wire::Op::SetCommand, command, 0, 0});
 }
 
-BRT_API int32_t BRT_CALL BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t param1, uint32_t param2,
-                                            const void *data, uint32_t length)
+BRT_API int32_t BRT_CALL BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t param1, uint32_t param2, const void *data,
+                                            uint32_t length)
 {
 	if (data == nullptr && length != 0)
 		return BRT_ERROR_INVALID_PARAM;

@@ -48,14 +48,8 @@ const CodeText &Lookup(int32_t code)
 
 extern "C" {
 
-BRT_API const char *BRT_CALL BRT_ErrorName(int32_t code)
-{
-	return Lookup(code).name;
-}
+BRT_API const char *BRT_CALL BRT_ErrorName(int32_t code) { return Lookup(code).name; }
 
-BRT_API const char *BRT_CALL BRT_StrError(int32_t code)
-{
-	return Lookup(code).sentence;
-}
+BRT_API const char *BRT_CALL BRT_StrError(int32_t code) { return Lookup(code).sentence; }
 
 } // extern "C"

@@ -230,15 +230,9 @@ void Controller::ShiftDisplay(bool left)
 	state_.displayShift = static_cast<uint8_t>((state_.displayShift + (left ? 1 : length - 1)) % length);
 }
 
-unsigned Controller::LineLength() const
-{
-	return state_.twoLines ? 40 : kDdramSize;
-}
+unsigned Controller::LineLength() const { return state_.twoLines ? 40 : kDdramSize; }
 
-void Controller::LoadDataRegister()
-{
-	state_.dataRegister = RamAtAddressCounter();
-}
+void Controller::LoadDataRegister() { state_.dataRegister = RamAtAddressCounter(); }
 
 uint8_t &Controller::RamAtAddressCounter()
 {
@@ -247,9 +241,6 @@ uint8_t &Controller::RamAtAddressCounter()
 	return state_.ddram[CellOfDdramAddress(state_.twoLines, state_.addressCounter)];
 }
 
-void Controller::StartBusy(Instant now, Duration nominal)
-{
-	busyUntil_ = now + nominal * kNominalOscillatorHz / oscillatorHz_;
-}
+void Controller::StartBusy(Instant now, Duration nominal) { busyUntil_ = now + nominal * kNominalOscillatorHz / oscillatorHz_; }
 
 } // namespace hd44780

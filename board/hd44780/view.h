@@ -29,20 +29,20 @@ struct View {
 	// mode cell i holds address i. Use DdramAddressOfCell/CellOfDdramAddress.
 	std::array<uint8_t, kDdramSize> ddram{};
 	std::array<uint8_t, kCgramSize> cgram{}; // 8 rows per 5x8 character, dots in bits 4..0
-	uint8_t addressCounter = 0;  // AC, 7 bits
-	bool acSelectsCgram = false; // the last address instruction chose CGRAM
-	uint8_t dataRegister = 0;    // DR, what the next data read returns
-	uint8_t displayShift = 0;    // positions shifted left: 0..39 with two lines, 0..79 with one
-	bool displayOn = false;      // D
-	bool cursorOn = false;       // C: underline cursor on row 8
-	bool blinkOn = false;        // B: cursor cell alternates with all dots on
-	bool increment = true;       // I/D: AC +1 (true) or -1 after RAM access
-	bool entryShift = false;     // S: the display shifts on each DDRAM write
-	bool eightBitBus = true;     // DL
-	bool twoLines = false;       // N
-	bool font5x10 = false;       // F as set; it takes effect only with N=0
-	bool busy = false;           // BF at the moment of the snapshot
-	uint32_t ignoredWhileBusy = 0; // bus writes the controller did not accept
+	uint8_t addressCounter = 0;              // AC, 7 bits
+	bool acSelectsCgram = false;             // the last address instruction chose CGRAM
+	uint8_t dataRegister = 0;                // DR, what the next data read returns
+	uint8_t displayShift = 0;                // positions shifted left: 0..39 with two lines, 0..79 with one
+	bool displayOn = false;                  // D
+	bool cursorOn = false;                   // C: underline cursor on row 8
+	bool blinkOn = false;                    // B: cursor cell alternates with all dots on
+	bool increment = true;                   // I/D: AC +1 (true) or -1 after RAM access
+	bool entryShift = false;                 // S: the display shifts on each DDRAM write
+	bool eightBitBus = true;                 // DL
+	bool twoLines = false;                   // N
+	bool font5x10 = false;                   // F as set; it takes effect only with N=0
+	bool busy = false;                       // BF at the moment of the snapshot
+	uint32_t ignoredWhileBusy = 0;           // bus writes the controller did not accept
 };
 
 // The DDRAM address held by cell `cell` (0..79) in the current line mode.

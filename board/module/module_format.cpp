@@ -22,15 +22,9 @@ void PutU32(std::vector<uint8_t> &out, uint32_t v)
 		out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
-uint32_t GetU32(const uint8_t *p)
-{
-	return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
+uint32_t GetU32(const uint8_t *p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
 
-uint16_t GetU16(const uint8_t *p)
-{
-	return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
+uint16_t GetU16(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // Reads the body front to back; any overrun or leftover makes it malformed.
 class BodyReader {
@@ -76,8 +70,7 @@ bool ValidSteps(const std::vector<InitStep> &steps)
 			if (step.value > 0xFF)
 				return false;
 			break;
-		default:
-			return false;
+		default: return false;
 		}
 	}
 	return true;

@@ -28,13 +28,13 @@ inline constexpr std::size_t kMaxModuleFileSize = 64 * 1024;
 
 enum class DecodeError {
 	None,
-	Truncated,    // shorter than its header and CRC, or than its body length says
-	BadMagic,     // not a module file
-	BadVersion,   // a format version this board does not know
-	BadReserved,  // the reserved header field is not 0
-	BadLength,    // the body length disagrees with the file size
-	BadCrc,       // the content does not match its CRC
-	BadBody,      // the body is malformed or declares something out of bounds
+	Truncated,   // shorter than its header and CRC, or than its body length says
+	BadMagic,    // not a module file
+	BadVersion,  // a format version this board does not know
+	BadReserved, // the reserved header field is not 0
+	BadLength,   // the body length disagrees with the file size
+	BadCrc,      // the content does not match its CRC
+	BadBody,     // the body is malformed or declares something out of bounds
 };
 
 const char *DecodeErrorName(DecodeError error);

@@ -13,7 +13,7 @@ enum class ReadResult {
 	Unreadable, // missing, no permission, not a regular file, or a read error
 	IsDirectory,
 	Empty,
-	TooBig,     // larger than the bound
+	TooBig, // larger than the bound
 };
 
 // Reads the whole file at `path`, at most `maxSize` bytes, into `bytes`.

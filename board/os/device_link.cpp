@@ -35,11 +35,9 @@ std::string CheckDirectory(const std::string &path)
 	if (!S_ISDIR(st.st_mode))
 		return "cannot make the serial link " + path + ": " + dir + " is not a directory";
 	if (st.st_uid != ::geteuid() && st.st_uid != 0)
-		return "cannot make the serial link " + path + ": " + dir +
-		       " belongs to another user (use a directory of your own)";
+		return "cannot make the serial link " + path + ": " + dir + " belongs to another user (use a directory of your own)";
 	if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)
-		return "cannot make the serial link " + path + ": other users may change " + dir +
-		       " (use a directory of your own)";
+		return "cannot make the serial link " + path + ": other users may change " + dir + " (use a directory of your own)";
 	return {};
 }
 
@@ -79,7 +77,7 @@ bool MakeDeviceLink(const std::string &path, const std::string &target, std::str
 		::unlink(path.c_str());
 	// symlink() never replaces what is there: a file made in between is refused too.
 	if (::symlink(target.c_str(), path.c_str()) != 0) {
-		error = errno != EEXIST ? "cannot make the serial link " + path + ": " + std::strerror(errno)
+		error = errno != EEXIST  ? "cannot make the serial link " + path + ": " + std::strerror(errno)
 		        : LiveLink(path) ? path + " is the serial link of another running board (end that one, or pick another path)"
 		                         : path + " exists and is not a link vboard left behind (remove it, or pick another path)";
 		return false;

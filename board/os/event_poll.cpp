@@ -27,10 +27,7 @@ bool EventPoll::Change(const Fd &fd, uint64_t tag, bool readable, bool writable)
 	return ::epoll_ctl(epoll_.Get(), EPOLL_CTL_MOD, fd.Get(), &e) == 0;
 }
 
-void EventPoll::Forget(const Fd &fd)
-{
-	::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, fd.Get(), nullptr);
-}
+void EventPoll::Forget(const Fd &fd) { ::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, fd.Get(), nullptr); }
 
 std::span<const EventPoll::Event> EventPoll::Wait(int timeoutMs)
 {

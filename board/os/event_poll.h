@@ -14,7 +14,7 @@ namespace board_os {
 class EventPoll {
 public:
 	struct Event {
-		uint64_t tag = 0;    // as given to Watch
+		uint64_t tag = 0; // as given to Watch
 		bool readable = false;
 		bool writable = false;
 		bool hungUp = false; // the other end closed, or an error is pending

@@ -26,7 +26,7 @@ short Revents(const Fd &fd)
 // No echo, no line editing, no translation of bytes either way.
 bool MakeRaw(const Fd &fd)
 {
-	termios mode {};
+	termios mode{};
 	if (::tcgetattr(fd.Get(), &mode) != 0)
 		return false;
 	::cfmakeraw(&mode);
@@ -66,15 +66,9 @@ PseudoTerminal PseudoTerminal::Make(std::string &error)
 	return terminal; // the slave closes here: the master reports a hang-up until a peer opens it
 }
 
-bool PseudoTerminal::PeerOpen() const
-{
-	return (Revents(master_) & POLLHUP) == 0;
-}
+bool PseudoTerminal::PeerOpen() const { return (Revents(master_) & POLLHUP) == 0; }
 
-bool PseudoTerminal::Readable() const
-{
-	return (Revents(master_) & POLLIN) != 0;
-}
+bool PseudoTerminal::Readable() const { return (Revents(master_) & POLLIN) != 0; }
 
 long PseudoTerminal::Read(uint8_t *buffer, std::size_t size) const
 {

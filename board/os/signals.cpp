@@ -25,9 +25,6 @@ void DrainSignals(const Fd &signals)
 	}
 }
 
-void UsePreciseSleeps()
-{
-	::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-}
+void UsePreciseSleeps() { ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); }
 
 } // namespace board_os

@@ -40,8 +40,9 @@ Chosen ChosenDirectories()
 		return {{DefaultDirectory(), DefaultDirectory() + "/" + text}, {}};
 	}
 	if (text[0] != '/')
-		return {{}, quoted + " is a relative path, which names another directory from each current directory "
-		                     "(give the path from /, or a name without '/' for a set of boards of your own)"};
+		return {{},
+		        quoted + " is a relative path, which names another directory from each current directory "
+		                 "(give the path from /, or a name without '/' for a set of boards of your own)"};
 	return {{text}, {}};
 }
 
@@ -65,8 +66,7 @@ std::string CheckPrivate(const std::string &dir, bool &missing)
 	if (st.st_uid != ::geteuid())
 		return name + " belongs to another user (set " + kSocketDirVariable + " to a directory of your own)";
 	if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-		return name + " is open to other users (mode " + Mode(st.st_mode) + "; make it private with: chmod 700 " +
-		       dir + ")";
+		return name + " is open to other users (mode " + Mode(st.st_mode) + "; make it private with: chmod 700 " + dir + ")";
 	return {};
 }
 
@@ -87,9 +87,6 @@ SocketDir ResolveSocketDir(bool create)
 	return {chosen.dirs.back(), {}, false};
 }
 
-std::string BoardSocketPath(const std::string &dir, uint32_t board)
-{
-	return dir + "/board-" + std::to_string(board) + ".sock";
-}
+std::string BoardSocketPath(const std::string &dir, uint32_t board) { return dir + "/board-" + std::to_string(board) + ".sock"; }
 
 } // namespace board_os

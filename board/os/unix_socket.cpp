@@ -26,10 +26,7 @@ bool MakeAddress(const std::string &path, sockaddr_un &addr)
 	return true;
 }
 
-Fd NewSocket()
-{
-	return Fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-}
+Fd NewSocket() { return Fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)); }
 
 int MillisecondsUntil(Deadline deadline)
 {
@@ -70,8 +67,7 @@ bool ConnectWhenRoom(const Fd &fd, const sockaddr_un &addr, Deadline roomBy, int
 		if (left.count() <= 0)
 			break;
 		const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
-		const timeval timeout{static_cast<time_t>(seconds.count()),
-		                      static_cast<suseconds_t>((left - seconds).count())};
+		const timeval timeout{static_cast<time_t>(seconds.count()), static_cast<suseconds_t>((left - seconds).count())};
 		if (::setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0) {
 			why = errno;
 			break;
@@ -129,10 +125,7 @@ void Fd::Reset()
 	fd_ = -1;
 }
 
-Fd ConnectLocal(const std::string &path, int *error)
-{
-	return ConnectLocal(path, std::chrono::steady_clock::now(), error);
-}
+Fd ConnectLocal(const std::string &path, int *error) { return ConnectLocal(path, std::chrono::steady_clock::now(), error); }
 
 Fd ConnectLocal(const std::string &path, Deadline roomBy, int *error)
 {
@@ -160,15 +153,9 @@ Fd ConnectLocal(const std::string &path, Deadline roomBy, int *error)
 
 namespace {
 
-SocketIdentity IdentityOf(const struct stat &st)
-{
-	return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-}
+SocketIdentity IdentityOf(const struct stat &st) { return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)}; }
 
-bool SameFile(const struct stat &a, const struct stat &b)
-{
-	return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
+bool SameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // What is at `path` before a board listens there: nothing (true), a stale
 // socket, removed (true), or a reason not to take the path (false).
@@ -189,8 +176,8 @@ bool ClearStaleSocket(const std::string &path, std::string &error)
 	if (why == ENOENT)
 		return true; // removed meanwhile
 	if (why != ECONNREFUSED) {
-		error = path + ": another board is there but does not take connections now (stopped, busy or full: " +
-		        std::strerror(why) + ")";
+		error = path +
+		        ": another board is there but does not take connections now (stopped, busy or full: " + std::strerror(why) + ")";
 		return false;
 	}
 	// Refused: its board died. Removed only while it is still the socket
@@ -220,15 +207,13 @@ Fd ListenLocal(const std::string &path, std::string &error, SocketIdentity &iden
 	::unlink(staging.c_str());
 	Fd fd = NewSocket();
 	struct stat st {};
-	const bool listening = fd.Valid() &&
-	                       ::bind(fd.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0 &&
+	const bool listening = fd.Valid() && ::bind(fd.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0 &&
 	                       ::listen(fd.Get(), LargestBacklog()) == 0 && ::lstat(staging.c_str(), &st) == 0;
 	const bool linked = listening && ::link(staging.c_str(), path.c_str()) == 0;
 	const int failure = errno;
 	::unlink(staging.c_str());
 	if (!linked) {
-		error = failure == EEXIST ? path + ": another board took this path meanwhile"
-		                          : path + ": " + std::strerror(failure);
+		error = failure == EEXIST ? path + ": another board took this path meanwhile" : path + ": " + std::strerror(failure);
 		return {};
 	}
 	identity = IdentityOf(st);
@@ -242,10 +227,7 @@ void RemoveSocketIfOwn(const char *path, const SocketIdentity &identity)
 		::unlink(path);
 }
 
-Fd AcceptLocal(const Fd &listener)
-{
-	return Fd(::accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
-}
+Fd AcceptLocal(const Fd &listener) { return Fd(::accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)); }
 
 bool PeerIsSameUser(const Fd &fd)
 {

@@ -6,10 +6,7 @@
 
 namespace board_os {
 
-Fd NewWakeup()
-{
-	return Fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-}
+Fd NewWakeup() { return Fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)); }
 
 void Wake(const Fd &wakeup)
 {

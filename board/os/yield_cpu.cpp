@@ -4,9 +4,6 @@
 
 namespace board_os {
 
-void YieldCpu()
-{
-	::sched_yield();
-}
+void YieldCpu() { ::sched_yield(); }
 
 } // namespace board_os

@@ -14,127 +14,143 @@
 namespace {
 
 struct Glyph {
-  bool drawn = false;
-  std::array<std::uint8_t, 8> rows{};
+	bool drawn = false;
+	std::array<std::uint8_t, 8> rows{};
 };
 
-bool isRomCode(unsigned code) {
-  return (code >= 0x20 && code <= 0x7F) || (code >= 0xA0 && code <= 0xFF);
-}
+bool isRomCode(unsigned code) { return (code >= 0x20 && code <= 0x7F) || (code >= 0xA0 && code <= 0xFF); }
 
-bool isComment(const std::string &line) {
-  return line.empty() || line == "#" || line.rfind("# ", 0) == 0;
-}
+bool isComment(const std::string &line) { return line.empty() || line == "#" || line.rfind("# ", 0) == 0; }
 
-std::optional<unsigned> parseHeader(const std::string &line) {
-  if (line.size() < 4 || line.compare(0, 2, "0x") != 0) return std::nullopt;
-  std::size_t used = 0;
-  unsigned long code = 0;
-  try {
-    code = std::stoul(line.substr(2, 2), &used, 16);
-  } catch (const std::exception &) {
-    return std::nullopt;
-  }
-  if (used != 2 || (line.size() > 4 && line[4] != ' ')) return std::nullopt;
-  return static_cast<unsigned>(code);
+std::optional<unsigned> parseHeader(const std::string &line)
+{
+	if (line.size() < 4 || line.compare(0, 2, "0x") != 0)
+		return std::nullopt;
+	std::size_t used = 0;
+	unsigned long code = 0;
+	try {
+		code = std::stoul(line.substr(2, 2), &used, 16);
+	} catch (const std::exception &) {
+		return std::nullopt;
+	}
+	if (used != 2 || (line.size() > 4 && line[4] != ' '))
+		return std::nullopt;
+	return static_cast<unsigned>(code);
 }
 
 // One row of dots as the controller stores it: bit 4 is the leftmost dot.
-std::optional<std::uint8_t> parseRow(const std::string &line) {
-  if (line.size() != 5) return std::nullopt;
-  std::uint8_t bits = 0;
-  for (char dot : line) {
-    if (dot != '#' && dot != '.') return std::nullopt;
-    bits = static_cast<std::uint8_t>((bits << 1) | (dot == '#' ? 1 : 0));
-  }
-  return bits;
+std::optional<std::uint8_t> parseRow(const std::string &line)
+{
+	if (line.size() != 5)
+		return std::nullopt;
+	std::uint8_t bits = 0;
+	for (char dot : line) {
+		if (dot != '#' && dot != '.')
+			return std::nullopt;
+		bits = static_cast<std::uint8_t>((bits << 1) | (dot == '#' ? 1 : 0));
+	}
+	return bits;
 }
 
 class RomReader {
 public:
-  explicit RomReader(std::string path) : path_(std::move(path)) {}
+	explicit RomReader(std::string path) : path_(std::move(path)) {}
 
-  bool read(std::array<Glyph, 256> &glyphs) {
-    std::ifstream in(path_);
-    if (!in) return fail("cannot open");
-    std::string line;
-    while (std::getline(in, line)) {
-      ++lineNo_;
-      if (isComment(line)) continue;
-      auto code = parseHeader(line);
-      if (!code) return fail("expected a glyph header \"0xNN name\"");
-      if (!isRomCode(*code)) return fail("code is not held by the character ROM");
-      Glyph &glyph = glyphs[*code];
-      if (glyph.drawn) return fail("code drawn twice");
-      if (!readRows(in, glyph)) return false;
-      glyph.drawn = true;
-    }
-    for (unsigned code = 0; code < 256; ++code) {
-      if (isRomCode(code) && !glyphs[code].drawn) {
-        std::fprintf(stderr, "%s: glyph 0x%02X is missing\n", path_.c_str(), code);
-        return false;
-      }
-    }
-    return true;
-  }
+	bool read(std::array<Glyph, 256> &glyphs)
+	{
+		std::ifstream in(path_);
+		if (!in)
+			return fail("cannot open");
+		std::string line;
+		while (std::getline(in, line)) {
+			++lineNo_;
+			if (isComment(line))
+				continue;
+			auto code = parseHeader(line);
+			if (!code)
+				return fail("expected a glyph header \"0xNN name\"");
+			if (!isRomCode(*code))
+				return fail("code is not held by the character ROM");
+			Glyph &glyph = glyphs[*code];
+			if (glyph.drawn)
+				return fail("code drawn twice");
+			if (!readRows(in, glyph))
+				return false;
+			glyph.drawn = true;
+		}
+		for (unsigned code = 0; code < 256; ++code) {
+			if (isRomCode(code) && !glyphs[code].drawn) {
+				std::fprintf(stderr, "%s: glyph 0x%02X is missing\n", path_.c_str(), code);
+				return false;
+			}
+		}
+		return true;
+	}
 
 private:
-  bool readRows(std::ifstream &in, Glyph &glyph) {
-    std::string line;
-    for (auto &row : glyph.rows) {
-      if (!std::getline(in, line)) return fail("glyph ends before its 8th row");
-      ++lineNo_;
-      auto bits = parseRow(line);
-      if (!bits) return fail("expected a row of 5 dots ('#' or '.')");
-      row = *bits;
-    }
-    return true;
-  }
+	bool readRows(std::ifstream &in, Glyph &glyph)
+	{
+		std::string line;
+		for (auto &row : glyph.rows) {
+			if (!std::getline(in, line))
+				return fail("glyph ends before its 8th row");
+			++lineNo_;
+			auto bits = parseRow(line);
+			if (!bits)
+				return fail("expected a row of 5 dots ('#' or '.')");
+			row = *bits;
+		}
+		return true;
+	}
 
-  bool fail(const char *message) const {
-    std::fprintf(stderr, "%s:%d: %s\n", path_.c_str(), lineNo_, message);
-    return false;
-  }
+	bool fail(const char *message) const
+	{
+		std::fprintf(stderr, "%s:%d: %s\n", path_.c_str(), lineNo_, message);
+		return false;
+	}
 
-  std::string path_;
-  int lineNo_ = 0;
+	std::string path_;
+	int lineNo_ = 0;
 };
 
-std::string tableSource(const std::array<Glyph, 256> &glyphs) {
-  std::ostringstream out;
-  out << "// Generated by rom_font_gen from rom_a00.txt: edit that file, not this one.\n"
-         "#include \"rom_a00.h\"\n\n"
-         "namespace lcdpicture {\n\n"
-         "const std::array<GlyphRows, 256> kRomA00 = {{\n";
-  char buffer[16];
-  for (unsigned code = 0; code < 256; ++code) {
-    std::snprintf(buffer, sizeof buffer, "0x%02X", code);
-    out << "    /* " << buffer << " */ {{";
-    for (std::size_t i = 0; i < 8; ++i) {
-      std::snprintf(buffer, sizeof buffer, "0x%02X", glyphs[code].rows[i]);
-      out << (i ? ", " : "") << buffer;
-    }
-    out << "}},\n";
-  }
-  out << "}};\n\n} // namespace lcdpicture\n";
-  return out.str();
+std::string tableSource(const std::array<Glyph, 256> &glyphs)
+{
+	std::ostringstream out;
+	out << "// Generated by rom_font_gen from rom_a00.txt: edit that file, not this one.\n"
+	       "#include \"rom_a00.h\"\n\n"
+	       "namespace lcdpicture {\n\n"
+	       "const std::array<GlyphRows, 256> kRomA00 = {{\n";
+	char buffer[16];
+	for (unsigned code = 0; code < 256; ++code) {
+		std::snprintf(buffer, sizeof buffer, "0x%02X", code);
+		out << "    /* " << buffer << " */ {{";
+		for (std::size_t i = 0; i < 8; ++i) {
+			std::snprintf(buffer, sizeof buffer, "0x%02X", glyphs[code].rows[i]);
+			out << (i ? ", " : "") << buffer;
+		}
+		out << "}},\n";
+	}
+	out << "}};\n\n} // namespace lcdpicture\n";
+	return out.str();
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: rom_font_gen ROM.txt OUT.cpp\n");
-    return 2;
-  }
-  std::array<Glyph, 256> glyphs{};
-  if (!RomReader(argv[1]).read(glyphs)) return 1;
-  std::ofstream out(argv[2]);
-  out << tableSource(glyphs);
-  out.close();
-  if (!out) {
-    std::fprintf(stderr, "%s: cannot write\n", argv[2]);
-    return 1;
-  }
-  return 0;
+int main(int argc, char **argv)
+{
+	if (argc != 3) {
+		std::fprintf(stderr, "usage: rom_font_gen ROM.txt OUT.cpp\n");
+		return 2;
+	}
+	std::array<Glyph, 256> glyphs{};
+	if (!RomReader(argv[1]).read(glyphs))
+		return 1;
+	std::ofstream out(argv[2]);
+	out << tableSource(glyphs);
+	out.close();
+	if (!out) {
+		std::fprintf(stderr, "%s: cannot write\n", argv[2]);
+		return 1;
+	}
+	return 0;
 }

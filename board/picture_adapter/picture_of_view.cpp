@@ -9,10 +9,7 @@ constexpr uint8_t kBlankCode = 0x20;
 
 } // namespace
 
-bool BlinkPhaseAt(std::chrono::nanoseconds time)
-{
-	return (time / kBlinkHalfPeriod) % 2 == 1;
-}
+bool BlinkPhaseAt(std::chrono::nanoseconds time) { return (time / kBlinkHalfPeriod) % 2 == 1; }
 
 lcdpicture::LcdView PictureOf(const hd44780::View &view, std::chrono::nanoseconds time)
 {

@@ -26,15 +26,9 @@ void PutU32At(uint8_t *p, uint32_t v) { PutAt(p, v); }
 void PutU64(std::vector<uint8_t> &out, uint64_t v) { Put(out, v); }
 void PutU64At(uint8_t *p, uint64_t v) { PutAt(p, v); }
 
-uint32_t GetU32(const uint8_t *p)
-{
-	return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
+uint32_t GetU32(const uint8_t *p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
 
-uint64_t GetU64(const uint8_t *p)
-{
-	return uint64_t{GetU32(p)} | uint64_t{GetU32(p + 4)} << 32;
-}
+uint64_t GetU64(const uint8_t *p) { return uint64_t{GetU32(p)} | uint64_t{GetU32(p + 4)} << 32; }
 
 std::vector<uint8_t> Frame(std::vector<uint8_t> payload)
 {
@@ -45,10 +39,7 @@ std::vector<uint8_t> Frame(std::vector<uint8_t> payload)
 	return frame;
 }
 
-bool KnownOp(uint8_t op)
-{
-	return op >= static_cast<uint8_t>(Op::Open) && op <= static_cast<uint8_t>(Op::Snapshot);
-}
+bool KnownOp(uint8_t op) { return op >= static_cast<uint8_t>(Op::Open) && op <= static_cast<uint8_t>(Op::Snapshot); }
 
 } // namespace
 
@@ -108,8 +99,7 @@ bool DecodeRequestInto(std::span<const uint8_t> payload, Request &request)
 	return true;
 }
 
-void AppendReply(std::vector<uint8_t> &out, int32_t result, std::span<const uint8_t> data, uint64_t dueAt,
-                 uint32_t awakeUs)
+void AppendReply(std::vector<uint8_t> &out, int32_t result, std::span<const uint8_t> data, uint64_t dueAt, uint32_t awakeUs)
 {
 	PutU32(out, static_cast<uint32_t>(kReplyHeaderSize + data.size()));
 	PutU32(out, static_cast<uint32_t>(result));
@@ -130,8 +120,8 @@ std::optional<ReplyView> DecodeReplyView(std::span<const uint8_t> payload)
 {
 	if (payload.size() < kReplyHeaderSize || payload.size() > kMaxPayload)
 		return std::nullopt;
-	return ReplyView{static_cast<int32_t>(GetU32(payload.data())), payload.subspan(kReplyHeaderSize),
-	                 GetU64(payload.data() + 8), GetU32(payload.data() + 4)};
+	return ReplyView{static_cast<int32_t>(GetU32(payload.data())), payload.subspan(kReplyHeaderSize), GetU64(payload.data() + 8),
+	                 GetU32(payload.data() + 4)};
 }
 
 std::optional<std::size_t> PayloadLength(const uint8_t (&prefix)[kLengthSize])
@@ -142,10 +132,7 @@ std::optional<std::size_t> PayloadLength(const uint8_t (&prefix)[kLengthSize])
 	return length;
 }
 
-void FrameReader::Feed(std::span<const uint8_t> bytes)
-{
-	buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-}
+void FrameReader::Feed(std::span<const uint8_t> bytes) { buffer_.insert(buffer_.end(), bytes.begin(), bytes.end()); }
 
 std::optional<std::vector<uint8_t>> FrameReader::Next()
 {
@@ -159,7 +146,8 @@ std::optional<std::vector<uint8_t>> FrameReader::Next()
 	}
 	if (buffer_.size() < kLengthSize + *length)
 		return std::nullopt;
-	std::vector<uint8_t> payload(buffer_.begin() + kLengthSize, buffer_.begin() + static_cast<std::ptrdiff_t>(kLengthSize + *length));
+	std::vector<uint8_t> payload(buffer_.begin() + kLengthSize,
+	                             buffer_.begin() + static_cast<std::ptrdiff_t>(kLengthSize + *length));
 	buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(kLengthSize + *length));
 	return payload;
 }

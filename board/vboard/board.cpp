@@ -161,5 +161,4 @@ int32_t Board::Read(uint32_t length, std::vector<uint8_t> &data)
 	return BRT_SUCCESS;
 }
 
-
 } // namespace vboard

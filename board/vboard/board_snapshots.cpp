@@ -6,10 +6,7 @@
 
 namespace vboard {
 
-lcdpicture::LcdView BoardSnapshots::Picture() const
-{
-	return board_picture::PictureOf(board_.Display(), board_.Time());
-}
+lcdpicture::LcdView BoardSnapshots::Picture() const { return board_picture::PictureOf(board_.Display(), board_.Time()); }
 
 bool BoardSnapshots::Cheap(wire::SnapshotKind kind)
 {

@@ -97,10 +97,7 @@ void Console::Trace(const std::string &line)
 	Print(stamp + line);
 }
 
-void Console::Note(const std::string &line)
-{
-	Print(line);
-}
+void Console::Note(const std::string &line) { Print(line); }
 
 void Console::Print(const std::string &line)
 {
@@ -113,9 +110,6 @@ void Console::Print(const std::string &line)
 	std::fflush(out_);
 }
 
-void Console::Write(const std::string &text)
-{
-	board_os::WriteText(out_, text);
-}
+void Console::Write(const std::string &text) { board_os::WriteText(out_, text); }
 
 } // namespace vboard

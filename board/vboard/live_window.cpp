@@ -25,10 +25,7 @@ bool DisplayConfigured(std::string &why)
 
 } // namespace
 
-bool WindowAvailable(std::string &why)
-{
-	return DisplayConfigured(why) && Drawing(why) != nullptr;
-}
+bool WindowAvailable(std::string &why) { return DisplayConfigured(why) && Drawing(why) != nullptr; }
 
 void ServeWithWindow(Server &server, uint32_t board)
 {
@@ -37,9 +34,8 @@ void ServeWithWindow(Server &server, uint32_t board)
 	vboard_drawing::WindowSession session;
 	session.board = board;
 	session.watch = [&server](vboard_drawing::PictureSink sink) {
-		server.SetViewSink([sink = std::move(sink)](const hd44780::View &view, hd44780::Instant) {
-			sink(board_picture::PictureOf(view, {}));
-		});
+		server.SetViewSink(
+		    [sink = std::move(sink)](const hd44780::View &view, hd44780::Instant) { sink(board_picture::PictureOf(view, {})); });
 	};
 	session.serve = [&server] { server.Run(); };
 	session.stop = [&server] { server.Stop(); };

@@ -125,7 +125,4 @@ int RunBoard(const vboard::Options &options)
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-	return vboard::RunCommandLine(argc, argv, RunBoard);
-}
+int main(int argc, char **argv) { return vboard::RunCommandLine(argc, argv, RunBoard); }

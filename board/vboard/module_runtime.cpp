@@ -9,15 +9,9 @@ namespace vboard {
 
 using hd44780::Register;
 
-hd44780::Instant SteadyBusClock::Now()
-{
-	return std::chrono::steady_clock::now().time_since_epoch();
-}
+hd44780::Instant SteadyBusClock::Now() { return std::chrono::steady_clock::now().time_since_epoch(); }
 
-void SteadyBusClock::SleepUntil(hd44780::Instant when)
-{
-	board_os::WaitUntil(std::chrono::steady_clock::time_point(when));
-}
+void SteadyBusClock::SleepUntil(hd44780::Instant when) { board_os::WaitUntil(std::chrono::steady_clock::time_point(when)); }
 
 ModuleRuntime::ModuleRuntime(atf::ModuleImage image, hd44780::Controller &display, BusClock &clock)
     : image_(std::move(image)), display_(display), clock_(clock), selectedPort_(image_.displayPort)
@@ -41,9 +35,7 @@ int32_t ModuleRuntime::Execute(uint32_t code, uint32_t param1, uint32_t, std::sp
 {
 	fetched_.reset();
 	switch (static_cast<UserCode>(code)) {
-	case UserCode::SetPort:
-		selectedPort_ = param1;
-		return BRT_SUCCESS;
+	case UserCode::SetPort: selectedPort_ = param1; return BRT_SUCCESS;
 	case UserCode::ReadStatus: return Fetch(Register::Instruction);
 	case UserCode::ReadData: return Fetch(Register::Data);
 	case UserCode::WriteInstruction: return Write(Register::Instruction, static_cast<uint8_t>(param1));
@@ -99,9 +91,7 @@ int32_t ModuleRuntime::PlayInit()
 {
 	for (const atf::InitStep &step : image_.init) {
 		switch (step.kind) {
-		case atf::InitStepKind::Delay:
-			bus_ += std::chrono::microseconds(step.value);
-			break;
+		case atf::InitStepKind::Delay: bus_ += std::chrono::microseconds(step.value); break;
 		case atf::InitStepKind::Write:
 			if (DisplaySelected())
 				display_.Write(Register::Instruction, static_cast<uint8_t>(step.value), bus_);

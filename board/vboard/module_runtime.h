@@ -38,8 +38,13 @@ public:
 
 // User command codes the module knows.
 enum class UserCode : uint32_t {
-	SetPort = 1, ReadStatus = 2, ReadData = 3, WriteInstruction = 4,
-	WriteData = 5, Init = 6, Puts = 7,
+	SetPort = 1,
+	ReadStatus = 2,
+	ReadData = 3,
+	WriteInstruction = 4,
+	WriteData = 5,
+	Init = 6,
+	Puts = 7,
 };
 
 inline constexpr uint32_t kMaxPutsLength = 256;

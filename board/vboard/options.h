@@ -28,10 +28,9 @@ struct Options {
 // the Windows build cannot.
 #if defined(VBOARD_NO_PICTURES)
 inline constexpr bool kHasPictures = false;
-inline constexpr const char kUsage[] =
-    "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace]\n"
-    "       vboard show [--board N] [--json]\n"
-    "       vboard --help | --version\n";
+inline constexpr const char kUsage[] = "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace]\n"
+                                       "       vboard show [--board N] [--json]\n"
+                                       "       vboard --help | --version\n";
 #else
 inline constexpr bool kHasPictures = true;
 inline constexpr const char kUsage[] =
@@ -41,45 +40,44 @@ inline constexpr const char kUsage[] =
 #endif
 
 // The usage, then one line per option.
-inline constexpr const char kOptionsHelp[] =
-    "\n"
-    "Plugs in simulated USB board N with an HD44780 display until Ctrl+C,\n"
-    "or, with show, prints what a running board shows.\n"
-    "\n"
-    "  --board N        the board's number (default 0)\n"
-    "  --geometry WxH   the display: 16x2, 20x2 (default), 20x4 or 40x2\n"
-    "  --trace          log every command the board carries out\n"
+inline constexpr const char kOptionsHelp[] = "\n"
+                                             "Plugs in simulated USB board N with an HD44780 display until Ctrl+C,\n"
+                                             "or, with show, prints what a running board shows.\n"
+                                             "\n"
+                                             "  --board N        the board's number (default 0)\n"
+                                             "  --geometry WxH   the display: 16x2, 20x2 (default), 20x4 or 40x2\n"
+                                             "  --trace          log every command the board carries out\n"
 #if !defined(VBOARD_NO_PICTURES)
-    "  --window         show the LCD's picture in a window too (needs a display)\n"
+                                             "  --window         show the LCD's picture in a window too (needs a display)\n"
 #endif
 #if defined(_WIN32)
-    "  --serial PATH    not in this build: Windows has no pseudo-terminal\n"
+                                             "  --serial PATH    not in this build: Windows has no pseudo-terminal\n"
 #else
-    "  --serial PATH    also a serial display adapter for LCDproc's LCDd: a\n"
-    "                   pseudo-terminal, linked at PATH (see below)\n"
+                                             "  --serial PATH    also a serial display adapter for LCDproc's LCDd: a\n"
+                                             "                   pseudo-terminal, linked at PATH (see below)\n"
 #endif
-    "  --json           show: the whole controller and module state as JSON\n"
+                                             "  --json           show: the whole controller and module state as JSON\n"
 #if !defined(VBOARD_NO_PICTURES)
-    "  --png FILE       show: write the LCD's picture to FILE as PNG\n"
+                                             "  --png FILE       show: write the LCD's picture to FILE as PNG\n"
 #endif
-    "  --help           print this help and exit\n"
-    "  --version        print the version and exit\n"
+                                             "  --help           print this help and exit\n"
+                                             "  --version        print the version and exit\n"
 #if !defined(_WIN32)
-    "\n"
-    "LCDd drives the display through --serial PATH with, in LCDd.conf:\n"
-    "  [server] Driver=hd44780\n"
-    "  [hd44780] ConnectionType=lcdserializer  Device=PATH  Size=WxH (as --geometry)\n"
-    "            Keypad=no  Backlight=no\n"
-    "There is no flow control: bytes LCDd sends while the pseudo-terminal is full\n"
-    "are lost. Restart LCDd whenever vboard is restarted.\n"
+                                             "\n"
+                                             "LCDd drives the display through --serial PATH with, in LCDd.conf:\n"
+                                             "  [server] Driver=hd44780\n"
+                                             "  [hd44780] ConnectionType=lcdserializer  Device=PATH  Size=WxH (as --geometry)\n"
+                                             "            Keypad=no  Backlight=no\n"
+                                             "There is no flow control: bytes LCDd sends while the pseudo-terminal is full\n"
+                                             "are lost. Restart LCDd whenever vboard is restarted.\n"
 #endif
-    "\n"
-    "VBOARD_DIR=NAME (a name without '/') picks a private set of boards of that\n"
+                                             "\n"
+                                             "VBOARD_DIR=NAME (a name without '/') picks a private set of boards of that\n"
 #if defined(_WIN32)
-    "name, the same from any directory (a tag in the boards' pipe names).\n";
+                                             "name, the same from any directory (a tag in the boards' pipe names).\n";
 #else
-    "name, the same from any directory; VBOARD_DIR=/PATH (a path from /) is the\n"
-    "directory of the boards' sockets itself; a relative path is refused.\n";
+                                             "name, the same from any directory; VBOARD_DIR=/PATH (a path from /) is the\n"
+                                             "directory of the boards' sockets itself; a relative path is refused.\n";
 #endif
 
 // Whether this build has the serial adapter (--serial): Windows has no

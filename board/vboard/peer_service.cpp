@@ -38,8 +38,8 @@ PeerId PeerService::RoomMaker(ServiceTime now) const
 
 bool PeerService::HasRoom(ServiceTime now)
 {
-	roomWanted_ = std::all_of(peers_.begin(), peers_.end(), [](const Peer &p) { return p.inUse; }) &&
-	              RoomMaker(now) == peers_.size();
+	roomWanted_ =
+	    std::all_of(peers_.begin(), peers_.end(), [](const Peer &p) { return p.inUse; }) && RoomMaker(now) == peers_.size();
 	return !roomWanted_;
 }
 
@@ -103,10 +103,7 @@ bool PeerService::WantsInput(PeerId id) const
 	return peer.inUse && !peer.closeWhenSent && peer.input.Size() < wire::kLengthSize + wire::kMaxPayload;
 }
 
-std::span<const uint8_t> PeerService::Output(PeerId peer) const
-{
-	return peers_[peer].output.Data();
-}
+std::span<const uint8_t> PeerService::Output(PeerId peer) const { return peers_[peer].output.Data(); }
 
 void PeerService::Sent(PeerId id, std::size_t count, ServiceTime now)
 {
@@ -256,9 +253,9 @@ uint32_t PeerService::ExpectHolder(ServiceTime now)
 	}
 	const auto ahead = std::max<hd44780::Duration>(busyFor, hd44780::Duration::zero());
 	pollUntil_ = now + std::chrono::duration_cast<ServiceClock::duration>(ahead) + limits_.pollAfter;
-	const auto dueIn = reply_.dueAt == 0 ? hd44780::Duration::zero()
-	                                     : std::max(hd44780::Instant(static_cast<int64_t>(reply_.dueAt)) - boardNow,
-	                                                hd44780::Duration::zero());
+	const auto dueIn = reply_.dueAt == 0
+	                       ? hd44780::Duration::zero()
+	                       : std::max(hd44780::Instant(static_cast<int64_t>(reply_.dueAt)) - boardNow, hd44780::Duration::zero());
 	const auto awake = ahead + limits_.pollAfter - std::min<hd44780::Duration>(dueIn, ahead);
 	return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(awake).count());
 }

@@ -97,8 +97,7 @@ public:
 
 class PeerService {
 public:
-	PeerService(Board &board, Console &console, SnapshotSource &snapshots, PeerTransport &transport,
-	            ServiceLimits limits = {});
+	PeerService(Board &board, Console &console, SnapshotSource &snapshots, PeerTransport &transport, ServiceLimits limits = {});
 
 	// Whether a new connection can be admitted now: a slot is free or can
 	// be made. When not, NextDeadline() says when to ask again.
@@ -182,9 +181,9 @@ private:
 	ServiceLimits limits_;
 	std::vector<Peer> peers_;
 	bool held_ = false;
-	PeerId nextFirst_ = 0;   // the non-holder served first in the next turn, in rotation
+	PeerId nextFirst_ = 0; // the non-holder served first in the next turn, in rotation
 	ServiceTime nextRender_{};
-	bool deferred_ = false;  // a costly request waits for nextRender_
+	bool deferred_ = false;   // a costly request waits for nextRender_
 	bool roomWanted_ = false; // the last HasRoom() found none
 	std::optional<ServiceTime> pollUntil_;
 	std::function<bool()> otherDriver_;

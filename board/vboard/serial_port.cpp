@@ -97,8 +97,8 @@ int SerialPort::TimeoutMs() const
 
 SerialStatus SerialPort::Status() const
 {
-	return {path_, terminal_.SlaveName(), terminal_.PeerOpen(), adapter_.BytesTaken(), adapter_.BytesRefused(),
-	        adapter_.Queued()};
+	return {
+	    path_, terminal_.SlaveName(), terminal_.PeerOpen(), adapter_.BytesTaken(), adapter_.BytesRefused(), adapter_.Queued()};
 }
 
 } // namespace vboard

@@ -24,8 +24,7 @@ constexpr uint64_t kSerialTag = UINT64_MAX;
 
 Server::Server(Board &board, board_os::Fd listener, board_os::Fd signals, Console &console, ServiceLimits limits)
     : board_(board), listener_(std::move(listener)), signals_(std::move(signals)), stop_(board_os::NewWakeup()),
-      console_(console), snapshots_(board), service_(board, console, snapshots_, *this, limits),
-      links_(service_.Capacity())
+      console_(console), snapshots_(board), service_(board, console, snapshots_, *this, limits), links_(service_.Capacity())
 {
 	poll_.Watch(signals_, kSignalsTag, true, false);
 	poll_.Watch(stop_, kStopTag, true, false);
@@ -40,10 +39,7 @@ void Server::AttachSerial(SerialPort &port)
 	snapshots_.SetSerialStatus([&port] { return port.Status(); });
 }
 
-void Server::Stop() const
-{
-	board_os::Wake(stop_);
-}
+void Server::Stop() const { board_os::Wake(stop_); }
 
 void Server::Run()
 {
@@ -106,10 +102,7 @@ int Server::TimeoutMs() const
 	return serial < 0 ? service : std::min(service, serial);
 }
 
-uint64_t Server::Tag(PeerId peer) const
-{
-	return (uint64_t{links_[peer].generation} << 32) | (peer + kFirstPeer);
-}
+uint64_t Server::Tag(PeerId peer) const { return (uint64_t{links_[peer].generation} << 32) | (peer + kFirstPeer); }
 
 // At most a few tables' worth per round, so that a peer connecting again
 // and again as fast as it can cannot keep the loop from serving. While the
@@ -200,10 +193,7 @@ void Server::Watch(PeerId peer)
 	poll_.Change(link.fd, Tag(peer), readable, writable);
 }
 
-void Server::HangUp(PeerId peer)
-{
-	Close(peer);
-}
+void Server::HangUp(PeerId peer) { Close(peer); }
 
 void Server::Close(PeerId peer)
 {

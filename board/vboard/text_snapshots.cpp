@@ -7,10 +7,7 @@
 
 namespace vboard {
 
-bool TextSnapshots::Cheap(wire::SnapshotKind kind)
-{
-	return kind != wire::SnapshotKind::Json;
-}
+bool TextSnapshots::Cheap(wire::SnapshotKind kind) { return kind != wire::SnapshotKind::Json; }
 
 int32_t TextSnapshots::Render(wire::SnapshotKind kind, bool held, std::vector<uint8_t> &data)
 {

@@ -36,10 +36,7 @@ static int Failed(const char *call, int32_t result)
 }
 
 /* Glyph `glyph` of the bar graph: its bottom glyph+1 rows lit. */
-static uint8_t BarRow(int glyph, int row)
-{
-	return row >= ROWS - 1 - glyph ? 0x1F : 0x00;
-}
+static uint8_t BarRow(int glyph, int row) { return row >= ROWS - 1 - glyph ? 0x1F : 0x00; }
 
 static int DefineGlyphs(BRT_HANDLE board)
 {

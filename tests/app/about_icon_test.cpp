@@ -8,9 +8,11 @@ namespace {
 
 TEST(IconPosition, CentredWithHalvesRoundedTowardZero)
 {
-	struct Case { int width, height, icon; int x, y; };
-	for (const Case &c : {Case{37, 36, 32, 3, 2}, Case{32, 32, 32, 0, 0}, Case{100, 51, 32, 34, 10},
-	                      Case{20, 10, 32, -5, -10}}) {
+	struct Case {
+		int width, height, icon;
+		int x, y;
+	};
+	for (const Case &c : {Case{37, 36, 32, 3, 2}, Case{32, 32, 32, 0, 0}, Case{100, 51, 32, 34, 10}, Case{20, 10, 32, -5, -10}}) {
 		const CPoint origin = CenteredIconOrigin(CRect(0, 0, c.width, c.height), c.icon, c.icon);
 		EXPECT_EQ(origin.x, c.x) << c.width << "x" << c.height;
 		EXPECT_EQ(origin.y, c.y) << c.width << "x" << c.height;

@@ -35,19 +35,21 @@ protected:
 
 TEST_P(ClockTextTest, AlwaysTwentyCharactersOnTheTwentyFourHourClock)
 {
-	struct Case { std::time_t when; const char *text; };
-	for (const Case &c : {Case{Utc(2027, 2, 1, 9, 5, 3), "02/01 09:05:03      "},
-	                      Case{Utc(2027, 2, 1, 0, 0, 0), "02/01 00:00:00      "},
-	                      Case{Utc(2026, 12, 31, 23, 59, 59), "12/31 23:59:59      "},
-	                      Case{Utc(2028, 2, 29, 13, 0, 9), "02/29 13:00:09      "}}) {
+	struct Case {
+		std::time_t when;
+		const char *text;
+	};
+	for (const Case &c :
+	     {Case{Utc(2027, 2, 1, 9, 5, 3), "02/01 09:05:03      "}, Case{Utc(2027, 2, 1, 0, 0, 0), "02/01 00:00:00      "},
+	      Case{Utc(2026, 12, 31, 23, 59, 59), "12/31 23:59:59      "},
+	      Case{Utc(2028, 2, 29, 13, 0, 9), "02/29 13:00:09      "}}) {
 		char buffer[kClockBufferSize];
 		ASSERT_TRUE(FormatClockText(c.when, buffer));
 		EXPECT_STREQ(buffer, c.text);
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, ClockTextTest,
-                         ::testing::Values("C", "ja_JP.UTF-8", "de_DE.UTF-8", "en_US.UTF-8"),
+INSTANTIATE_TEST_SUITE_P(Locales, ClockTextTest, ::testing::Values("C", "ja_JP.UTF-8", "de_DE.UTF-8", "en_US.UTF-8"),
                          [](const auto &info) {
 	                         std::string name = info.param;
 	                         for (char &ch : name)

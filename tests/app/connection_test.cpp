@@ -13,8 +13,8 @@ TEST_F(DialogTest, ConnectedOpensInitialisesAttachesAndStartsTheClock)
 	COrbelinDlg dlg;
 	Run(dlg, [&](afxtest::Driver &d) {
 		EXPECT_EQ(dlg.m_hDevice, kHandle);
-		const std::vector<Op> expected{Op::Open, Op::Initialize, Op::ATFDownload, Op::ATFUserCommand,
-		                               Op::ATFUserCommand, Op::ATFUserCommand};
+		const std::vector<Op> expected{Op::Open,           Op::Initialize,     Op::ATFDownload,
+		                               Op::ATFUserCommand, Op::ATFUserCommand, Op::ATFUserCommand};
 		ASSERT_EQ(recorder().Ops(), expected);
 		EXPECT_EQ(calls()[0].handle, 0u) << "board 0 is opened";
 		EXPECT_EQ(calls()[1].handle, kHandle);

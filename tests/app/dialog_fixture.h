@@ -93,16 +93,10 @@ protected:
 	}
 
 	// Runs the dialog with `script` inside its modal loop.
-	INT_PTR Run(COrbelinDlg &dlg, const std::function<void(afxtest::Driver &)> &script)
-	{
-		return afxtest::RunModal(dlg, script);
-	}
+	INT_PTR Run(COrbelinDlg &dlg, const std::function<void(afxtest::Driver &)> &script) { return afxtest::RunModal(dlg, script); }
 };
 
-inline std::string Bytes(const brantor_double::Call &call)
-{
-	return std::string(call.data.begin(), call.data.end());
-}
+inline std::string Bytes(const brantor_double::Call &call) { return std::string(call.data.begin(), call.data.end()); }
 
 inline bool IsUserCommand(const brantor_double::Call &call, uint32_t code, uint32_t param1)
 {

@@ -72,8 +72,8 @@ TEST_F(LinesTest, NoBoardMeansNoTickWritesAndNoDisplayTransfer)
 
 struct DisplayCase {
 	const char *name;
-	const char *typed; // UTF-8 as the user types it
-	std::string sent;  // code-page bytes that must reach the board
+	const char *typed;   // UTF-8 as the user types it
+	std::string sent;    // code-page bytes that must reach the board
 	bool pasted = false; // pasted through the clipboard rather than typed
 };
 
@@ -105,16 +105,16 @@ TEST_P(DisplayTest, SetsLine2ThenSendsTheTextBytes)
 	});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orbelin, DisplayTest,
-    ::testing::Values(DisplayCase{"Ascii", "HELLO WORLD", "HELLO WORLD"}, DisplayCase{"Empty", "", ""},
-                      DisplayCase{"HalfWidthKatakana", "ﾃｽﾄ HELLO", "\xC3\xBD\xC4 HELLO"},
-                      DisplayCase{"TwentyBytesExactly", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"},
-                      DisplayCase{"TwentyFirstByteRefused", "ABCDEFGHIJKLMNOPQRSTU", "ABCDEFGHIJKLMNOPQRST"},
-                      DisplayCase{"FullWidthTakesTwoBytes", "日本語ABCDEFGHIJKLMNO", "\x93\xFA\x96\x7B\x8C\xEA"
-                                                                                "ABCDEFGHIJKLMN"},
-                      DisplayCase{"PastedLinesGiveTheFirstOnly", "AB\nCD", "AB", true}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Orbelin, DisplayTest,
+                         ::testing::Values(DisplayCase{"Ascii", "HELLO WORLD", "HELLO WORLD"}, DisplayCase{"Empty", "", ""},
+                                           DisplayCase{"HalfWidthKatakana", "ﾃｽﾄ HELLO", "\xC3\xBD\xC4 HELLO"},
+                                           DisplayCase{"TwentyBytesExactly", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"},
+                                           DisplayCase{"TwentyFirstByteRefused", "ABCDEFGHIJKLMNOPQRSTU", "ABCDEFGHIJKLMNOPQRST"},
+                                           DisplayCase{"FullWidthTakesTwoBytes", "日本語ABCDEFGHIJKLMNO",
+                                                       "\x93\xFA\x96\x7B\x8C\xEA"
+                                                       "ABCDEFGHIJKLMN"},
+                                           DisplayCase{"PastedLinesGiveTheFirstOnly", "AB\nCD", "AB", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LinesTest, ShorterTextIsSentAsItIsWithoutPadding)
 {

@@ -25,10 +25,7 @@ struct Storm {
 	int copies;
 };
 
-void PrintTo(const Storm &storm, std::ostream *out)
-{
-	*out << storm.name;
-}
+void PrintTo(const Storm &storm, std::ostream *out) { *out << storm.name; }
 
 // Newcomers one after another, each waiting `delay` between connecting and
 // asking for a snapshot; how many the board closed without a reply.
@@ -54,8 +51,7 @@ protected:
 	{
 		std::vector<std::unique_ptr<board_testing::PeerProcess>> peers;
 		for (int i = 0; i < GetParam().copies; ++i) {
-			std::vector<std::string> argv = {HOSTILE_PEER_EXE, GetParam().peer[0], board_->SocketPath(),
-			                                 std::to_string(seconds)};
+			std::vector<std::string> argv = {HOSTILE_PEER_EXE, GetParam().peer[0], board_->SocketPath(), std::to_string(seconds)};
 			argv.insert(argv.end(), GetParam().peer.begin() + 1, GetParam().peer.end());
 			peers.push_back(std::make_unique<board_testing::PeerProcess>(argv));
 			EXPECT_TRUE(peers.back()->Running());

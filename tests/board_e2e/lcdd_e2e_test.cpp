@@ -136,9 +136,9 @@ TEST_F(LcddTest, DrawsAClientScreen)
 	LcddClient client;
 	ASSERT_TRUE(WaitFor([&] { return client.Connect(port); }));
 	EXPECT_EQ(client.Say("hello").rfind("connect LCDproc 0.5.9", 0), 0u);
-	for (const char *line : {"screen_add s", "screen_set s -priority foreground -heartbeat off -name s",
-	                         "widget_add s t title", "widget_set s t {vboard}", "widget_add s str string",
-	                         "widget_set s str 1 2 {Hello, LCDd}", "widget_add s bar hbar", "widget_set s bar 1 3 50"})
+	for (const char *line : {"screen_add s", "screen_set s -priority foreground -heartbeat off -name s", "widget_add s t title",
+	                         "widget_set s t {vboard}", "widget_add s str string", "widget_set s str 1 2 {Hello, LCDd}",
+	                         "widget_add s bar hbar", "widget_set s bar 1 3 50"})
 		EXPECT_EQ(client.Say(line), "success") << line;
 	ASSERT_TRUE(WaitFor([&] { return Json()["lines"][1].get<std::string>().rfind("Hello, LCDd", 0) == 0; }));
 	std::this_thread::sleep_for(std::chrono::milliseconds(500)); // a few of LCDd's frames more
@@ -169,8 +169,8 @@ TEST_F(LcddTest, DrawsAClientScreen)
 	state = Json();
 	view = ViewOf(state, 20, 4);
 	for (int row = 0; row < 4; ++row)
-		EXPECT_GT(LitDots(view, 16, row) + LitDots(view, 17, row) + LitDots(view, 18, row), 0)
-		    << "big 8, row " << row << "\n" << state["lines"].dump();
+		EXPECT_GT(LitDots(view, 16, row) + LitDots(view, 17, row) + LitDots(view, 18, row), 0) << "big 8, row " << row << "\n"
+		                                                                                       << state["lines"].dump();
 	EXPECT_EQ(state["lines"][1].get<std::string>().rfind("Hello, LCDd", 0), 0u) << state["lines"].dump();
 	EXPECT_EQ(state["controller"]["ignored_while_busy"], 0);
 

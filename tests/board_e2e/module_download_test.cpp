@@ -23,20 +23,41 @@ struct DownloadCase {
 
 const DownloadCase kCases[] = {
     {"good", [] { return GoodModule(); }, BRT_SUCCESS},
-    {"bad_magic", [] { auto f = GoodModule(); f[0] = 'X'; return f; }, BRT_ERROR_MODULE_REFUSED},
-    {"bad_version", [] { auto f = GoodModule(); f[4] = 9; return f; }, BRT_ERROR_MODULE_REFUSED},
-    {"bad_crc", [] { auto f = GoodModule(); f[20] ^= 0x01; return f; }, BRT_ERROR_MODULE_REFUSED},
-    {"truncated", [] { auto f = GoodModule(); f.resize(f.size() / 2); return f; }, BRT_ERROR_MODULE_REFUSED},
+    {"bad_magic",
+     [] {
+	     auto f = GoodModule();
+	     f[0] = 'X';
+	     return f;
+     },
+     BRT_ERROR_MODULE_REFUSED},
+    {"bad_version",
+     [] {
+	     auto f = GoodModule();
+	     f[4] = 9;
+	     return f;
+     },
+     BRT_ERROR_MODULE_REFUSED},
+    {"bad_crc",
+     [] {
+	     auto f = GoodModule();
+	     f[20] ^= 0x01;
+	     return f;
+     },
+     BRT_ERROR_MODULE_REFUSED},
+    {"truncated",
+     [] {
+	     auto f = GoodModule();
+	     f.resize(f.size() / 2);
+	     return f;
+     },
+     BRT_ERROR_MODULE_REFUSED},
     {"foreign", [] { return std::vector<uint8_t>{'\x7f', 'E', 'L', 'F', 2, 1, 1, 0}; }, BRT_ERROR_MODULE_REFUSED},
     {"empty", [] { return std::vector<uint8_t>{}; }, BRT_ERROR_FILE_EMPTY},
     {"over_size", [] { return std::vector<uint8_t>(atf::kMaxModuleFileSize + 1, 0); }, BRT_ERROR_FILE_TOO_BIG},
     {"largest_taken", [] { return std::vector<uint8_t>(atf::kMaxModuleFileSize, 0); }, BRT_ERROR_MODULE_REFUSED},
 };
 
-void PrintTo(const DownloadCase &c, std::ostream *os)
-{
-	*os << c.name;
-}
+void PrintTo(const DownloadCase &c, std::ostream *os) { *os << c.name; }
 
 class ModuleDownloadTest : public BoardTest, public ::testing::WithParamInterface<DownloadCase> {};
 
@@ -46,7 +67,8 @@ TEST_P(ModuleDownloadTest, FileGetsItsResultAndTheBoardKeepsRunning)
 	ASSERT_NE(handle_, 0u);
 	const std::string path = dir_.Path() + "/module.atf";
 	const auto bytes = GetParam().make();
-	std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+	std::ofstream(path, std::ios::binary)
+	    .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
 	EXPECT_EQ(BRT_ATFDownload(handle_, path.c_str(), 0), GetParam().expected);
 	const int32_t expectedAfter = GetParam().expected == BRT_SUCCESS ? BRT_SUCCESS : BRT_ERROR_NO_MODULE;

@@ -37,10 +37,7 @@ lcdpicture::LcdView KnownView()
 	return view;
 }
 
-std::string OutputPath(const char *name)
-{
-	return QDir(PICTURE_OUT_DIR).filePath(name).toStdString();
-}
+std::string OutputPath(const char *name) { return QDir(PICTURE_OUT_DIR).filePath(name).toStdString(); }
 
 // Runs a command line through the shell with stderr joined to stdout.
 std::string RunShell(const std::string &command, int &exitCode)
@@ -62,8 +59,7 @@ std::vector<std::string> MappedFiles(pid_t pid, const std::vector<std::string> &
 			continue;
 		const std::string file = line.substr(slash);
 		for (const std::string &name : names)
-			if (file.find(name) != std::string::npos &&
-			    std::find(found.begin(), found.end(), file) == found.end())
+			if (file.find(name) != std::string::npos && std::find(found.begin(), found.end(), file) == found.end())
 				found.push_back(file);
 	}
 	return found;
@@ -133,8 +129,7 @@ TEST_F(PictureTest, ShowPngFailsClearlyWithoutABoardOrAWritableFile)
 	StartBoard();
 	out = Vboard("show --board 0 --png " + dir_.Path() + "/missing/dir/x.png", exitCode);
 	EXPECT_EQ(exitCode, 1);
-	EXPECT_NE(out.find("cannot write " + dir_.Path() + "/missing/dir/x.png: No such file or directory"),
-	          std::string::npos)
+	EXPECT_NE(out.find("cannot write " + dir_.Path() + "/missing/dir/x.png: No such file or directory"), std::string::npos)
 	    << out;
 }
 
@@ -144,8 +139,8 @@ TEST_F(PictureTest, OnlyABoardThatDrawsMapsTheToolkit)
 {
 	StartBoard();
 	WriteKnownDisplay();
-	const std::vector<std::string> toolkit = {"libQt6", "libicu", "libglib-2.0", "libgobject-2.0", "libgthread-2.0",
-	                                          "vboard-drawing"};
+	const std::vector<std::string> toolkit = {"libQt6",         "libicu",         "libglib-2.0",
+	                                          "libgobject-2.0", "libgthread-2.0", "vboard-drawing"};
 	EXPECT_EQ(MappedFiles(board_->Pid(), toolkit), std::vector<std::string>{}) << "a board that has drawn nothing";
 	int exitCode = -1;
 	const std::string out = Vboard("show --board 0 --png " + OutputPath("vboard_show_loads.png"), exitCode);
@@ -165,8 +160,7 @@ TEST_F(PictureTest, DrawingModuleIsFoundBesideTheProgramOnly)
 	std::string out = RunShell(lonely + " --board 0 --window", exitCode);
 	::unsetenv("QT_QPA_PLATFORM");
 	EXPECT_EQ(exitCode, 1);
-	EXPECT_NE(out.find("vboard: cannot load the drawing module: " + dir_.Path() + "/../lib/vboard/"), std::string::npos)
-	    << out;
+	EXPECT_NE(out.find("vboard: cannot load the drawing module: " + dir_.Path() + "/../lib/vboard/"), std::string::npos) << out;
 	EXPECT_NE(::access((dir_.Path() + "/board-0.sock").c_str(), F_OK), 0) << "no board may be left plugged in";
 
 	board_ = std::make_unique<board_testing::VBoardProcess>(lonely, dir_.Path(), 0);

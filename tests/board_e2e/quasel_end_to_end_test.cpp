@@ -100,9 +100,14 @@ TEST_F(BoardTest, ShowJsonReportsControllerAndModuleState)
 	EXPECT_EQ(controller["ac"], 9);
 	EXPECT_EQ(controller["ac_ram"], "cgram");
 	EXPECT_EQ(controller["display_shift"], 0);
-	for (const auto &[flag, value] : std::vector<std::pair<const char *, bool>>{
-	         {"display_on", true}, {"cursor_on", false}, {"blink_on", false}, {"increment", true},
-	         {"entry_shift", false}, {"eight_bit", true}, {"two_lines", true}, {"font_5x10", false}})
+	for (const auto &[flag, value] : std::vector<std::pair<const char *, bool>>{{"display_on", true},
+	                                                                            {"cursor_on", false},
+	                                                                            {"blink_on", false},
+	                                                                            {"increment", true},
+	                                                                            {"entry_shift", false},
+	                                                                            {"eight_bit", true},
+	                                                                            {"two_lines", true},
+	                                                                            {"font_5x10", false}})
 		EXPECT_EQ(controller[flag], value) << flag;
 	EXPECT_TRUE(controller["busy"].is_boolean());
 	EXPECT_TRUE(controller["dr"].is_number_unsigned());

@@ -24,10 +24,7 @@ std::vector<uint8_t> ReadFile(const std::string &path)
 	return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::vector<uint8_t> Bytes(const std::string &text)
-{
-	return {text.begin(), text.end()};
-}
+std::vector<uint8_t> Bytes(const std::string &text) { return {text.begin(), text.end()}; }
 
 // LCDd 0.5.9 (hd44780, lcdserializer, 20x4) from its start: initialisation,
 // its start screen, all eight CGRAM characters, then its server screen.
@@ -156,8 +153,7 @@ const LinkCase kLinkCases[] = {
 	     return dir + "/lcd";
      },
      "other users may change"},
-    {"a_missing_directory", [](const board_testing::TempDir &d) { return d.Path() + "/none/lcd"; },
-     "No such file or directory"},
+    {"a_missing_directory", [](const board_testing::TempDir &d) { return d.Path() + "/none/lcd"; }, "No such file or directory"},
     {"a_stale_link_is_replaced",
      [](const board_testing::TempDir &d) {
 	     const std::string path = d.Path() + "/lcd";
@@ -191,8 +187,8 @@ TEST_P(SerialLinkTest, IsMadeOnlyWhereItIsSafe)
 		EXPECT_NE(::access((sockets + "/board-0.sock").c_str(), F_OK), 0) << "the board was left plugged in";
 		return;
 	}
-	auto board = std::make_unique<board_testing::VBoardProcess>(VBOARD_EXE, sockets, 0,
-	                                                             std::vector<std::string>{"--serial", path});
+	auto board =
+	    std::make_unique<board_testing::VBoardProcess>(VBOARD_EXE, sockets, 0, std::vector<std::string>{"--serial", path});
 	ASSERT_TRUE(board->Ready());
 	char target[256] = {};
 	ASSERT_TRUE(SerialBoardTest::WaitFor([&] {

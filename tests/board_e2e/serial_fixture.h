@@ -86,7 +86,8 @@ protected:
 		const int rowStart[] = {0, 40, columns, 40 + columns}; // cells of 0x00, 0x40, 0x14, 0x54
 		for (int row = 0; row < rows; ++row)
 			for (int column = 0; column < columns; ++column)
-				view.cells[static_cast<std::size_t>(row * columns + column)] = ddram[static_cast<std::size_t>(rowStart[row] + column)];
+				view.cells[static_cast<std::size_t>(row * columns + column)] =
+				    ddram[static_cast<std::size_t>(rowStart[row] + column)];
 		const auto cgram = state["controller"]["cgram"].get<std::vector<uint8_t>>();
 		std::copy(cgram.begin(), cgram.end(), view.cgram.begin());
 		view.displayOn = state["controller"]["display_on"].get<bool>();

@@ -48,7 +48,8 @@ public:
 			if (step.kind == Kind::ReadData)
 				reads_ += static_cast<char>(controller_.Read(Register::Data, now_));
 			else
-				ASSERT_TRUE(controller_.Write(step.kind == Kind::Data ? Register::Data : Register::Instruction, step.value, now_));
+				ASSERT_TRUE(
+				    controller_.Write(step.kind == Kind::Data ? Register::Data : Register::Instruction, step.value, now_));
 		}
 		now_ = std::max(now_, controller_.BusyUntil());
 	}
@@ -102,20 +103,28 @@ const Case kCases[] = {
     {"one_line_ac_down_wraps_00_to_4f", kOneLine + std::vector{I(0x04), I(0x80)} + Text("s"), 0x4F, 0, "", "s   ", "~~~~"},
     {"one_line_mode_hides_line_two", kOneLine + Text("AB") + std::vector{I(0xC0)} + Text("CD"), 0x42, 0, "", "AB  ", "~~~~"},
     {"power_on_state_is_one_line_and_dark", Text("AB"), 0x02, 0, "", "~~~~", "~~~~"},
-    {"home_keeps_ddram_and_decrement", kTwoLines + Text("HI") + std::vector{I(0x04), I(0x02)} + Text("X"), 0x67, 0, "", "XI  ", "    "},
-    {"clear_blanks_and_sets_increment", kTwoLines + Text("HI") + std::vector{I(0x04), I(0x01)} + Text("Y"), 0x01, 0, "", "Y   ", "    "},
+    {"home_keeps_ddram_and_decrement", kTwoLines + Text("HI") + std::vector{I(0x04), I(0x02)} + Text("X"), 0x67, 0, "", "XI  ",
+     "    "},
+    {"clear_blanks_and_sets_increment", kTwoLines + Text("HI") + std::vector{I(0x04), I(0x01)} + Text("Y"), 0x01, 0, "", "Y   ",
+     "    "},
     {"clear_keeps_entry_shift", kTwoLines + std::vector{I(0x05), I(0x01)} + Text("Z"), 0x01, 1, "", "    ", "    "},
-    {"display_shift_left_moves_window_not_ac", kTwoLines + Text("ABC") + std::vector{I(0xC0)} + Text("xyz") + std::vector{I(0x18)}, 0x43, 1, "", "BC  ", "yz  "},
-    {"display_shift_right_wraps_within_line", kTwoLines + Text("ABC") + std::vector{I(0xA7)} + Text("L") + std::vector{I(0x1C)}, 0x40, 39, "", "LABC", "    "},
+    {"display_shift_left_moves_window_not_ac",
+     kTwoLines + Text("ABC") + std::vector{I(0xC0)} + Text("xyz") + std::vector{I(0x18)}, 0x43, 1, "", "BC  ", "yz  "},
+    {"display_shift_right_wraps_within_line", kTwoLines + Text("ABC") + std::vector{I(0xA7)} + Text("L") + std::vector{I(0x1C)},
+     0x40, 39, "", "LABC", "    "},
     {"home_cancels_display_shift", kTwoLines + Text("ABC") + std::vector{I(0x18), I(0x18), I(0x02)}, 0x00, 0, "", "ABC ", "    "},
     {"entry_shift_on_ddram_write", kTwoLines + std::vector{I(0x07)} + Text("AB"), 0x02, 2, "", "    ", "    "},
-    {"entry_shift_right_when_decrementing", kTwoLines + std::vector{I(0x05), I(0x85)} + Text("A"), 0x04, 39, "", "      A", "    "},
+    {"entry_shift_right_when_decrementing", kTwoLines + std::vector{I(0x05), I(0x85)} + Text("A"), 0x04, 39, "", "      A",
+     "    "},
     {"no_entry_shift_on_cgram_write", kTwoLines + std::vector{I(0x07), I(0x40), D(0x1F), D(0x11)}, 0x02, 0, "", "    ", "    "},
     {"no_entry_shift_on_reads", kTwoLines + Text("AB") + std::vector{I(0x07), I(0x80), R, R}, 0x02, 0, "AB", "AB  ", "    "},
-    {"reads_after_address_set_walk_ddram", kTwoLines + Text("ABC") + std::vector{I(0x80), R, R, R}, 0x03, 0, "ABC", "ABC ", "    "},
+    {"reads_after_address_set_walk_ddram", kTwoLines + Text("ABC") + std::vector{I(0x80), R, R, R}, 0x03, 0, "ABC", "ABC ",
+     "    "},
     {"read_after_write_returns_stale_latch", kTwoLines + Text("AB") + std::vector{R}, 0x03, 0, "B", "AB  ", "    "},
-    {"cursor_shift_reloads_the_latch", kTwoLines + Text("ABC") + std::vector{I(0x80), I(0x14), R, I(0x10), I(0x10), R}, 0x01, 0, "BA", "ABC ", "    "},
-    {"cgram_write_then_read_back", kTwoLines + std::vector{I(0x48), D(0x11), D(0x0A), I(0x48), R, R}, 0x0A, 0, "\x11\x0A", "    ", "    "},
+    {"cursor_shift_reloads_the_latch", kTwoLines + Text("ABC") + std::vector{I(0x80), I(0x14), R, I(0x10), I(0x10), R}, 0x01, 0,
+     "BA", "ABC ", "    "},
+    {"cgram_write_then_read_back", kTwoLines + std::vector{I(0x48), D(0x11), D(0x0A), I(0x48), R, R}, 0x0A, 0, "\x11\x0A", "    ",
+     "    "},
     {"cgram_address_wraps_3f_to_00", kTwoLines + std::vector{I(0x7F), D(0x01), D(0x02)}, 0x01, 0, "", "    ", "    "},
     {"address_in_gap_folds_to_line_two", kTwoLines + std::vector{I(0xA8)} + Text("G"), 0x41, 0, "", "    ", "G   "},
 };
@@ -176,9 +185,8 @@ struct Timing {
 TEST(ControllerBusy, ExecutionTimesAt270kHzAndScaled)
 {
 	const Timing timings[] = {
-	    {0x01, Register::Instruction, 1520us}, {0x02, Register::Instruction, 1520us},
-	    {0x03, Register::Instruction, 1520us}, {0x06, Register::Instruction, 37us},
-	    {0x38, Register::Instruction, 37us},   {0x80, Register::Instruction, 37us},
+	    {0x01, Register::Instruction, 1520us}, {0x02, Register::Instruction, 1520us}, {0x03, Register::Instruction, 1520us},
+	    {0x06, Register::Instruction, 37us},   {0x38, Register::Instruction, 37us},   {0x80, Register::Instruction, 37us},
 	    {'A', Register::Data, 41us},
 	};
 	for (const Timing &timing : timings) {

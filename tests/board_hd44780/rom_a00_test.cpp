@@ -17,12 +17,11 @@ struct Glyph {
 TEST(RomA00, MapsCodesToUnicode)
 {
 	const Glyph glyphs[] = {
-	    {0x41, "A"},        {0x5C, "\u00a5"},       {0x7E, "\u2192"}, {0x7F, "\u2190"},
-	    {0xA1, "\uff61"},   {0xB1, "\uff71"},       {0xDF, "\uff9f"}, {0xE0, "\u03b1"},
-	    {0xE4, "\u03bc"},   {0xE9, "\u207b\u00b9"}, {0xF8, "x\u0304"}, {0xFA, "\u5343"},
-	    {0xFB, "\u4e07"},   {0xFC, "\u5186"},       {0xFD, "\u00f7"}, {0xFE, " "},
-	    {0xFF, "\u2588"},   {0x10, " "},            {0x1F, " "},      {0x80, " "},
-	    {0xA0, " "},        {0x20, " "},            {0x7D, "}"},
+	    {0x41, "A"},       {0x5C, "\u00a5"}, {0x7E, "\u2192"}, {0x7F, "\u2190"}, {0xA1, "\uff61"},
+	    {0xB1, "\uff71"},  {0xDF, "\uff9f"}, {0xE0, "\u03b1"}, {0xE4, "\u03bc"}, {0xE9, "\u207b\u00b9"},
+	    {0xF8, "x\u0304"}, {0xFA, "\u5343"}, {0xFB, "\u4e07"}, {0xFC, "\u5186"}, {0xFD, "\u00f7"},
+	    {0xFE, " "},       {0xFF, "\u2588"}, {0x10, " "},      {0x1F, " "},      {0x80, " "},
+	    {0xA0, " "},       {0x20, " "},      {0x7D, "}"},
 	};
 	for (const Glyph &g : glyphs)
 		EXPECT_EQ(hd44780::RomA00Utf8(g.code), g.utf8) << std::hex << int(g.code);

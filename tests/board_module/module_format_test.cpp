@@ -48,16 +48,61 @@ void PrintTo(const DecodeCase &c, std::ostream *os) { *os << c.name; }
 
 const DecodeCase kDecodeCases[] = {
     {"good", [](auto f) { return f; }, atf::DecodeError::None},
-    {"bad_magic", [](auto f) { f[1] = 'B'; return f; }, atf::DecodeError::BadMagic},
-    {"bad_version", [](auto f) { f[4] = 2; return Resealed(f); }, atf::DecodeError::BadVersion},
-    {"reserved_not_zero", [](auto f) { f[7] = 1; return Resealed(f); }, atf::DecodeError::BadReserved},
-    {"bad_crc", [](auto f) { f[14] ^= 0x40; return f; }, atf::DecodeError::BadCrc},
-    {"truncated_body", [](auto f) { f.resize(f.size() - 6); return f; }, atf::DecodeError::Truncated},
-    {"truncated_header", [](auto f) { f.resize(10); return f; }, atf::DecodeError::Truncated},
-    {"trailing_bytes", [](auto f) { f.push_back(0); return f; }, atf::DecodeError::BadLength},
+    {"bad_magic",
+     [](auto f) {
+	     f[1] = 'B';
+	     return f;
+     },
+     atf::DecodeError::BadMagic},
+    {"bad_version",
+     [](auto f) {
+	     f[4] = 2;
+	     return Resealed(f);
+     },
+     atf::DecodeError::BadVersion},
+    {"reserved_not_zero",
+     [](auto f) {
+	     f[7] = 1;
+	     return Resealed(f);
+     },
+     atf::DecodeError::BadReserved},
+    {"bad_crc",
+     [](auto f) {
+	     f[14] ^= 0x40;
+	     return f;
+     },
+     atf::DecodeError::BadCrc},
+    {"truncated_body",
+     [](auto f) {
+	     f.resize(f.size() - 6);
+	     return f;
+     },
+     atf::DecodeError::Truncated},
+    {"truncated_header",
+     [](auto f) {
+	     f.resize(10);
+	     return f;
+     },
+     atf::DecodeError::Truncated},
+    {"trailing_bytes",
+     [](auto f) {
+	     f.push_back(0);
+	     return f;
+     },
+     atf::DecodeError::BadLength},
     {"empty", [](auto) { return std::vector<uint8_t>{}; }, atf::DecodeError::Truncated},
-    {"unknown_step_kind", [](auto f) { f[f.size() - 4 - 5] = 9; return Resealed(f); }, atf::DecodeError::BadBody},
-    {"instruction_over_a_byte", [](auto f) { f[f.size() - 4 - 3] = 1; return Resealed(f); }, atf::DecodeError::BadBody},
+    {"unknown_step_kind",
+     [](auto f) {
+	     f[f.size() - 4 - 5] = 9;
+	     return Resealed(f);
+     },
+     atf::DecodeError::BadBody},
+    {"instruction_over_a_byte",
+     [](auto f) {
+	     f[f.size() - 4 - 3] = 1;
+	     return Resealed(f);
+     },
+     atf::DecodeError::BadBody},
 };
 
 class DecodeTest : public ::testing::TestWithParam<DecodeCase> {};

@@ -34,10 +34,7 @@ std::string Row(const lcdpicture::LcdView &picture, int row)
 	return {first, first + picture.columns};
 }
 
-std::string Padded(const std::string &text)
-{
-	return text + std::string(20 - text.size(), ' ');
-}
+std::string Padded(const std::string &text) { return text + std::string(20 - text.size(), ' '); }
 
 struct Case {
 	const char *name;
@@ -93,7 +90,10 @@ const Case kCases[] = {
 	     v.ddram[39] = '>';
      },
      ">HELLO", " WORLD", std::nullopt},
-    {"CGRAM code passes through", [](hd44780::View &v) { v.ddram[0] = 0x03; }, "\x03" "ELLO", "WORLD", std::nullopt},
+    {"CGRAM code passes through", [](hd44780::View &v) { v.ddram[0] = 0x03; },
+     "\x03"
+     "ELLO",
+     "WORLD", std::nullopt},
 };
 
 class PictureOfView : public testing::TestWithParam<Case> {};

@@ -77,11 +77,13 @@ TEST_F(ConsoleFrame, RightEdgeLinesUpWithWideGlyphs)
 	    {"kanji on one line", TwoLines({'1', '2', 0xFA, 0xFB, 0xFC}, {'A'}), 23},
 	    {"kanji on both lines", TwoLines({0xFC}, {0xFA, 0xFB}), 22},
 	    {"superscript minus one", TwoLines({0xE9}, {0xF8, 0xB1, 0x5C}), 21},
-	    {"cursor on a wide glyph", [] {
+	    {"cursor on a wide glyph",
+	     [] {
 		     hd44780::View v = TwoLines({0xFC}, {});
 		     v.cursorOn = true;
 		     return v;
-	     }(), 21},
+	     }(),
+	     21},
 	};
 	for (const auto &c : cases) {
 		SCOPED_TRACE(c.name);

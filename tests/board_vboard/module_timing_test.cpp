@@ -44,10 +44,18 @@ private:
 atf::ModuleImage QuaselImage()
 {
 	using atf::InitStepKind;
-	return {"Quasel", 0, {{InitStepKind::Delay, 15200}, {InitStepKind::Write, 0x30}, {InitStepKind::Delay, 4200},
-	                      {InitStepKind::Write, 0x30}, {InitStepKind::Delay, 110}, {InitStepKind::Write, 0x30},
-	                      {InitStepKind::Command, 0x38}, {InitStepKind::Command, 0x08}, {InitStepKind::Command, 0x01},
-	                      {InitStepKind::Command, 0x06}}};
+	return {"Quasel",
+	        0,
+	        {{InitStepKind::Delay, 15200},
+	         {InitStepKind::Write, 0x30},
+	         {InitStepKind::Delay, 4200},
+	         {InitStepKind::Write, 0x30},
+	         {InitStepKind::Delay, 110},
+	         {InitStepKind::Write, 0x30},
+	         {InitStepKind::Command, 0x38},
+	         {InitStepKind::Command, 0x08},
+	         {InitStepKind::Command, 0x01},
+	         {InitStepKind::Command, 0x06}}};
 }
 // From the start of user command 6 to its last instruction (0x06): the
 // paced writes, three instructions of 37 us, then the clear.
@@ -106,7 +114,8 @@ protected:
 		const hd44780::View view = board_.Display();
 		std::string text;
 		for (uint8_t column = 0; column < view.geometry.columns; ++column)
-			text += static_cast<char>(view.ddram[hd44780::CellOfDdramAddress(view.twoLines, hd44780::VisibleAddress(view, row, column))]);
+			text += static_cast<char>(
+			    view.ddram[hd44780::CellOfDdramAddress(view.twoLines, hd44780::VisibleAddress(view, row, column))]);
 		return text;
 	}
 
@@ -134,7 +143,13 @@ const TimingCase kTimingCases[] = {
     {"data_on_an_idle_controller_at_once", {Data('A')}, 0us, "A" + kBlank.substr(1), kBlank, 1, 41us},
     {"data_after_data_when_the_first_is_done", {Data('A'), Data('B')}, 41us, "AB" + kBlank.substr(2), kBlank, 2, 41us},
     {"home_then_a_clock_line", {Instruction(0x02), Puts(k20)}, 1520us + 19 * 41us, k20, kBlank, 20, 41us},
-    {"line_two_then_three_characters", {Instruction(0xC0), Puts("ABC")}, 37us + 2 * 41us, kBlank, "ABC" + kBlank.substr(3), 0x43, 41us},
+    {"line_two_then_three_characters",
+     {Instruction(0xC0), Puts("ABC")},
+     37us + 2 * 41us,
+     kBlank,
+     "ABC" + kBlank.substr(3),
+     0x43,
+     41us},
     {"clear_then_one_character", {Instruction(0x01), Puts("Z")}, 1520us, "Z" + kBlank.substr(1), kBlank, 1, 41us},
     {"empty_puts_waits_for_nothing", {Instruction(0x02), Puts("")}, 0us, kBlank, kBlank, 0, 1520us},
     {"instruction_alone", {Instruction(0x14)}, 0us, kBlank, kBlank, 1, 37us},

@@ -90,14 +90,8 @@ TEST_F(SerialAdapterTest, DrainsABurstAtTheControllersPace)
 		hd44780::Instant at;
 		std::size_t written;
 	} kSteps[] = {
-	    {t0_ - 1us, 0},
-	    {t0_, 1},
-	    {t0_ + 37us - 1ns, 1},
-	    {t0_ + 37us, 2},
-	    {dataStart - 1ns, 2},
-	    {dataStart, 3},
-	    {dataStart + 41us * 99, 102},
-	    {dataStart + 41us * 199, 202},
+	    {t0_ - 1us, 0},       {t0_, 1},       {t0_ + 37us - 1ns, 1},        {t0_ + 37us, 2},
+	    {dataStart - 1ns, 2}, {dataStart, 3}, {dataStart + 41us * 99, 102}, {dataStart + 41us * 199, 202},
 	};
 	for (const auto &step : kSteps) {
 		adapter_.Drain(step.at);

@@ -33,15 +33,9 @@ DOUBLE_API BRT_HANDLE BRT_CALL BRT_Open(uint32_t board)
 	return recorder.OpenHandle();
 }
 
-DOUBLE_API int32_t BRT_CALL BRT_Initialize(BRT_HANDLE handle)
-{
-	return Record(MakeCall(Op::Initialize, handle));
-}
+DOUBLE_API int32_t BRT_CALL BRT_Initialize(BRT_HANDLE handle) { return Record(MakeCall(Op::Initialize, handle)); }
 
-DOUBLE_API int32_t BRT_CALL BRT_Close(BRT_HANDLE handle)
-{
-	return Record(MakeCall(Op::Close, handle));
-}
+DOUBLE_API int32_t BRT_CALL BRT_Close(BRT_HANDLE handle) { return Record(MakeCall(Op::Close, handle)); }
 
 DOUBLE_API int32_t BRT_CALL BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t flags)
 {

@@ -22,9 +22,8 @@ std::ostream &operator<<(std::ostream &os, const Call &call)
 {
 	os << OpName(call.op) << "(handle=0x" << std::hex << call.handle;
 	if (call.op == Op::ATFUserCommand)
-		os << ", code=" << std::dec << call.code << ", p1=0x" << std::hex << call.param1 << ", p2=0x"
-		   << call.param2 << ", data=" << (call.dataNull ? "null" : "set") << ", length=" << std::dec
-		   << call.length;
+		os << ", code=" << std::dec << call.code << ", p1=0x" << std::hex << call.param1 << ", p2=0x" << call.param2
+		   << ", data=" << (call.dataNull ? "null" : "set") << ", length=" << std::dec << call.length;
 	else if (call.op == Op::ATFSetCommand)
 		os << ", command=" << std::dec << call.code;
 	else if (call.op == Op::ATFDownload)

@@ -23,11 +23,11 @@ const char *OpName(Op op);
 
 struct Call {
 	Op op{};
-	uint32_t handle = 0; // for Open: the board number asked for
-	uint32_t code = 0;   // set-command value, user-command code, download flags
-	uint32_t param1 = 0; // user command: first parameter
-	uint32_t param2 = 0; // user command: second parameter
-	uint32_t length = 0; // user command: block length; read: bytes asked for
+	uint32_t handle = 0;       // for Open: the board number asked for
+	uint32_t code = 0;         // set-command value, user-command code, download flags
+	uint32_t param1 = 0;       // user command: first parameter
+	uint32_t param2 = 0;       // user command: second parameter
+	uint32_t length = 0;       // user command: block length; read: bytes asked for
 	bool dataNull = true;      // user command: block pointer was null; read: buffer was null
 	std::vector<uint8_t> data; // user command: copy of the block
 	std::string path;          // download: the path

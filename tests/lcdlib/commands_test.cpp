@@ -33,13 +33,12 @@ TEST_P(UserCommandTest, SendsOneUserCommandWithoutBlock)
 
 INSTANTIATE_TEST_SUITE_P(
     Quasel, UserCommandTest,
-    ::testing::Values(
-        CommandCase{"SetPortKeepsAll32Bits", [](uint32_t h) { return ATF_LCDSetPort(h, 0x1C0); }, 1, 0x1C0},
-        CommandCase{"SetPortNegative", [](uint32_t h) { return ATF_LCDSetPort(h, -1); }, 1, 0xFFFFFFFF},
-        CommandCase{"WriteRegLine2", [](uint32_t h) { return ATF_LCDWriteReg(h, LCD_LINE2); }, 4, 0xC0},
-        CommandCase{"WriteRegTopValue", [](uint32_t h) { return ATF_LCDWriteReg(h, 0xFF); }, 4, 0xFF},
-        CommandCase{"WriteDataZeroWidened", [](uint32_t h) { return ATF_LCDWriteData(h, 0x80); }, 5, 0x80},
-        CommandCase{"Init", [](uint32_t h) { return ATF_LCDInit(h); }, 6, 0}),
+    ::testing::Values(CommandCase{"SetPortKeepsAll32Bits", [](uint32_t h) { return ATF_LCDSetPort(h, 0x1C0); }, 1, 0x1C0},
+                      CommandCase{"SetPortNegative", [](uint32_t h) { return ATF_LCDSetPort(h, -1); }, 1, 0xFFFFFFFF},
+                      CommandCase{"WriteRegLine2", [](uint32_t h) { return ATF_LCDWriteReg(h, LCD_LINE2); }, 4, 0xC0},
+                      CommandCase{"WriteRegTopValue", [](uint32_t h) { return ATF_LCDWriteReg(h, 0xFF); }, 4, 0xFF},
+                      CommandCase{"WriteDataZeroWidened", [](uint32_t h) { return ATF_LCDWriteData(h, 0x80); }, 5, 0x80},
+                      CommandCase{"Init", [](uint32_t h) { return ATF_LCDInit(h); }, 6, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RecorderTest, DetachSendsSetCommandZeroEvenWithoutAttach)
@@ -79,8 +78,7 @@ TEST_P(ReadCommandTest, FetchesThenReadsOneByteIntoCallersBuffer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Quasel, ReadCommandTest,
-                         ::testing::Values(ReadCase{"ReadReg", ATF_LCDReadReg, 2},
-                                           ReadCase{"ReadData", ATF_LCDReadData, 3}),
+                         ::testing::Values(ReadCase{"ReadReg", ATF_LCDReadReg, 2}, ReadCase{"ReadData", ATF_LCDReadData, 3}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RecorderTest, CallsForDifferentHandlesStayIndependent)

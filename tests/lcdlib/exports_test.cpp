@@ -19,12 +19,16 @@ struct Library {
 };
 
 const Library kLibraries[] = {
-    {"Quasel", QUASEL_LIBRARY, "libQuasel.so.1",
+    {"Quasel",
+     QUASEL_LIBRARY,
+     "libQuasel.so.1",
      {"ATF_LCDAttach", "ATF_LCDDetach", "ATF_LCDSetPort", "ATF_LCDReadReg", "ATF_LCDReadData", "ATF_LCDWriteReg",
       "ATF_LCDWriteData", "ATF_LCDInit", "ATF_LCDPuts"}},
-    {"Brantor", BRANTOR_LIBRARY, "libBrantor.so.1",
-     {"BRT_Open", "BRT_Initialize", "BRT_Close", "BRT_ATFDownload", "BRT_ATFSetCommand", "BRT_ATFUserCommand",
-      "BRT_Read", "BRT_ErrorName", "BRT_StrError"}},
+    {"Brantor",
+     BRANTOR_LIBRARY,
+     "libBrantor.so.1",
+     {"BRT_Open", "BRT_Initialize", "BRT_Close", "BRT_ATFDownload", "BRT_ATFSetCommand", "BRT_ATFUserCommand", "BRT_Read",
+      "BRT_ErrorName", "BRT_StrError"}},
 };
 
 class LibraryExports : public testing::TestWithParam<Library> {};
@@ -42,8 +46,7 @@ TEST_P(LibraryExports, ExactlyItsFunctions)
 TEST_P(LibraryExports, CarriesItsSoname)
 {
 	const std::string dynamic = RunCommand(std::string("readelf -d ") + GetParam().path);
-	EXPECT_NE(dynamic.find(std::string("(SONAME)             Library soname: [") + GetParam().soname + "]"),
-	          std::string::npos)
+	EXPECT_NE(dynamic.find(std::string("(SONAME)             Library soname: [") + GetParam().soname + "]"), std::string::npos)
 	    << dynamic;
 }
 

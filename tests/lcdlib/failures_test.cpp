@@ -8,8 +8,7 @@
 
 namespace {
 
-const int32_t kFailures[] = {BRT_ERROR_TIMEOUT, BRT_ERROR_NO_DEVICE, -1, static_cast<int32_t>(0x80000000),
-                             0x7FFFFFFF, 1};
+const int32_t kFailures[] = {BRT_ERROR_TIMEOUT, BRT_ERROR_NO_DEVICE, -1, static_cast<int32_t>(0x80000000), 0x7FFFFFFF, 1};
 
 struct FunctionCase {
 	const char *name;
@@ -17,8 +16,7 @@ struct FunctionCase {
 	std::function<int32_t(uint32_t)> call;
 };
 
-class PassThroughTest : public RecorderTest,
-                        public ::testing::WithParamInterface<std::tuple<FunctionCase, int32_t>> {};
+class PassThroughTest : public RecorderTest, public ::testing::WithParamInterface<std::tuple<FunctionCase, int32_t>> {};
 
 TEST_P(PassThroughTest, ResultOfTheFailingOperationIsReturnedUnchanged)
 {
@@ -35,15 +33,21 @@ const FunctionCase kFunctions[] = {
     {"Puts", brantor_double::Op::ATFUserCommand, [](uint32_t h) { return ATF_LCDPuts(h, "x"); }},
     {"Detach", brantor_double::Op::ATFSetCommand, [](uint32_t h) { return ATF_LCDDetach(h); }},
     {"ReadRegCommand", brantor_double::Op::ATFUserCommand,
-     [](uint32_t h) { uint8_t b; return ATF_LCDReadReg(h, &b); }},
-    {"ReadDataRead", brantor_double::Op::Read, [](uint32_t h) { uint8_t b; return ATF_LCDReadData(h, &b); }},
+     [](uint32_t h) {
+	     uint8_t b;
+	     return ATF_LCDReadReg(h, &b);
+     }},
+    {"ReadDataRead", brantor_double::Op::Read,
+     [](uint32_t h) {
+	     uint8_t b;
+	     return ATF_LCDReadData(h, &b);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Quasel, PassThroughTest,
                          ::testing::Combine(::testing::ValuesIn(kFunctions), ::testing::ValuesIn(kFailures)),
                          [](const auto &info) {
-	                         return std::string(std::get<0>(info.param).name) + "_" +
-	                                std::to_string(info.index);
+	                         return std::string(std::get<0>(info.param).name) + "_" + std::to_string(info.index);
                          });
 
 using ReadFunction = int32_t(QUASEL_CALL *)(uint32_t, uint8_t *);

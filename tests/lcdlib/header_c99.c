@@ -2,7 +2,4 @@
 #include "lcd_api.h"
 #include "brantor.h"
 
-int quasel_header_compiles_as_c99(void)
-{
-	return ATF_LCDErrorName(ATF_LCD_ERR_NOFILE) != 0 && LCD_LINE2 == 0xC0;
-}
+int quasel_header_compiles_as_c99(void) { return ATF_LCDErrorName(ATF_LCD_ERR_NOFILE) != 0 && LCD_LINE2 == 0xC0; }

@@ -76,11 +76,10 @@ TEST_F(ModuleSearchTest, PathThatDoesNotFitTheBufferIsPassedOver)
 
 TEST(SearchDirectories, PathEntriesInOrderRelativeOnesAgainstTheCurrentDirectory)
 {
-	const SearchEnvironment env{"/opt/prog", "/home/u", {"/usr/local/share/quasel", "/usr/share/quasel"},
-	                            "/bin::rel/dir:/usr/bin"};
-	const std::vector<std::string> expected{"/opt/prog",       "/home/u",         "/usr/local/share/quasel",
-	                                        "/usr/share/quasel", "/bin",          "/home/u",
-	                                        "/home/u/rel/dir", "/usr/bin"};
+	const SearchEnvironment env{
+	    "/opt/prog", "/home/u", {"/usr/local/share/quasel", "/usr/share/quasel"}, "/bin::rel/dir:/usr/bin"};
+	const std::vector<std::string> expected{"/opt/prog", "/home/u", "/usr/local/share/quasel", "/usr/share/quasel",
+	                                        "/bin",      "/home/u", "/home/u/rel/dir",         "/usr/bin"};
 	EXPECT_EQ(quasel::SearchDirectories(env), expected);
 }
 

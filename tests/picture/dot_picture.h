@@ -8,17 +8,18 @@
 namespace lcdpicture::test {
 
 // One string of 8 rows separated by spaces: "..#.. .#.#. ...".
-inline GlyphRows dotsFromRows(std::string_view rows) {
-  GlyphRows glyph{};
-  std::size_t row = 0;
-  for (char dot : rows) {
-    if (dot == ' ') {
-      ++row;
-      continue;
-    }
-    glyph.at(row) = static_cast<std::uint8_t>((glyph.at(row) << 1) | (dot == '#' ? 1 : 0));
-  }
-  return glyph;
+inline GlyphRows dotsFromRows(std::string_view rows)
+{
+	GlyphRows glyph{};
+	std::size_t row = 0;
+	for (char dot : rows) {
+		if (dot == ' ') {
+			++row;
+			continue;
+		}
+		glyph.at(row) = static_cast<std::uint8_t>((glyph.at(row) << 1) | (dot == '#' ? 1 : 0));
+	}
+	return glyph;
 }
 
 } // namespace lcdpicture::test

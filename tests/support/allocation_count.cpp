@@ -10,10 +10,7 @@ std::atomic<long> g_allocations{0};
 
 } // namespace
 
-long AllocationCount()
-{
-	return g_allocations.load();
-}
+long AllocationCount() { return g_allocations.load(); }
 
 void *operator new(std::size_t size)
 {
@@ -23,12 +20,6 @@ void *operator new(std::size_t size)
 	throw std::bad_alloc();
 }
 
-void operator delete(void *p) noexcept
-{
-	std::free(p);
-}
+void operator delete(void *p) noexcept { std::free(p); }
 
-void operator delete(void *p, std::size_t) noexcept
-{
-	std::free(p);
-}
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }

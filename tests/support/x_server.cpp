@@ -29,8 +29,7 @@ std::string ReadDisplayNumber(int fd)
 
 xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 {
-	const xcb_intern_atom_cookie_t cookie =
-	    xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+	const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
 	xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
 	const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 	std::free(reply);
@@ -53,8 +52,8 @@ XvfbServer::XvfbServer()
 		// -noreset: by default the server resets whenever its last client
 		// leaves, and a client connecting in that moment loses its connection
 		// (a screenshot taken before the window under test has connected).
-		::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x300x24", "-nolisten", "tcp",
-		         "-noreset", static_cast<char *>(nullptr));
+		::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x300x24", "-nolisten", "tcp", "-noreset",
+		         static_cast<char *>(nullptr));
 		::_exit(127);
 	}
 	::close(pipeFds[1]);
@@ -64,10 +63,7 @@ XvfbServer::XvfbServer()
 		display_ = ":" + number;
 }
 
-XvfbServer::~XvfbServer()
-{
-	Stop();
-}
+XvfbServer::~XvfbServer() { Stop(); }
 
 void XvfbServer::Stop()
 {

@@ -11,38 +11,38 @@
 
 class CSampleDlg : public CDialog {
 public:
-    explicit CSampleDlg(UINT idd = IDD_SAMPLE, CWnd* parent = nullptr) : CDialog(idd, parent) {}
+	explicit CSampleDlg(UINT idd = IDD_SAMPLE, CWnd *parent = nullptr) : CDialog(idd, parent) {}
 
-    CString m_strText;
-    std::vector<std::string> m_log;
-    BOOL m_initResult = TRUE;
-    bool m_messageInInit = false;
-    bool m_startTimer = false;
-    bool m_addMenuEntry = false;
-    bool m_passSysCommandOn = true;
-    HICON m_hIcon = nullptr;
+	CString m_strText;
+	std::vector<std::string> m_log;
+	BOOL m_initResult = TRUE;
+	bool m_messageInInit = false;
+	bool m_startTimer = false;
+	bool m_addMenuEntry = false;
+	bool m_passSysCommandOn = true;
+	HICON m_hIcon = nullptr;
 
-    virtual BOOL OnInitDialog();
+	virtual BOOL OnInitDialog();
 
 protected:
-    virtual void DoDataExchange(CDataExchange* pDX);
-    virtual void OnOK();
-    virtual void OnCancel();
+	virtual void DoDataExchange(CDataExchange *pDX);
+	virtual void OnOK();
+	virtual void OnCancel();
 
-    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
-    afx_msg void OnTimer(UINT_PTR nIDEvent);
-    afx_msg void OnDestroy();
-    afx_msg void OnPaint();
-    afx_msg HCURSOR OnQueryDragIcon();
-    afx_msg void OnShow();
-    DECLARE_MESSAGE_MAP()
+	afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+	afx_msg void OnTimer(UINT_PTR nIDEvent);
+	afx_msg void OnDestroy();
+	afx_msg void OnPaint();
+	afx_msg HCURSOR OnQueryDragIcon();
+	afx_msg void OnShow();
+	DECLARE_MESSAGE_MAP()
 };
 
 // An About box with nothing of its own: the library's standard handling only.
 class CSampleAboutDlg : public CDialog {
 public:
-    CSampleAboutDlg() : CDialog(IDD_SAMPLE_ABOUT) {}
+	CSampleAboutDlg() : CDialog(IDD_SAMPLE_ABOUT) {}
 
 protected:
-    DECLARE_MESSAGE_MAP()
+	DECLARE_MESSAGE_MAP()
 };

@@ -8,8 +8,8 @@
 #include "test_app.h"
 
 BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
-    ON_COMMAND(ID_HELP, CWinApp::OnHelp)
-    ON_COMMAND(ID_SAMPLE_APP_COMMAND, OnAppCommand)
+ON_COMMAND(ID_HELP, CWinApp::OnHelp)
+ON_COMMAND(ID_SAMPLE_APP_COMMAND, OnAppCommand)
 END_MESSAGE_MAP()
 
 void CTestApp::OnAppCommand() { ++m_appCommands; }

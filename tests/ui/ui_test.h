@@ -7,5 +7,5 @@
 
 class UiTest : public ::testing::Test {
 protected:
-    afxtest::Session session;
+	afxtest::Session session;
 };

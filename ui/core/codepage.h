@@ -14,4 +14,4 @@ std::string Cp932ToUtf8(std::string_view cp932);
 // Bytes the code point takes in code page 932 (1 or 2; '?' counts 1).
 int Cp932Size(char32_t codePoint);
 
-}  // namespace afx_detail
+} // namespace afx_detail

@@ -6,4 +6,4 @@ namespace afx_detail {
 
 struct DataExchangeFailure {};
 
-}  // namespace afx_detail
+} // namespace afx_detail

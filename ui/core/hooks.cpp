@@ -3,45 +3,50 @@
 namespace afx_detail {
 namespace {
 
-MessageBoxPresenter& Presenter() {
-    static MessageBoxPresenter presenter;
-    return presenter;
+MessageBoxPresenter &Presenter()
+{
+	static MessageBoxPresenter presenter;
+	return presenter;
 }
 
-DrawIconObserver& IconObserver() {
-    static DrawIconObserver observer;
-    return observer;
+DrawIconObserver &IconObserver()
+{
+	static DrawIconObserver observer;
+	return observer;
 }
 
-ModalObserver& TheModalObserver() {
-    static ModalObserver observer;
-    return observer;
+ModalObserver &TheModalObserver()
+{
+	static ModalObserver observer;
+	return observer;
 }
 
 bool g_socketInitFails = false;
 
-}  // namespace
+} // namespace
 
 void SetMessageBoxPresenter(MessageBoxPresenter presenter) { Presenter() = std::move(presenter); }
 bool HasMessageBoxPresenter() { return static_cast<bool>(Presenter()); }
 
-int PresentMessageBox(const MessageBoxRequest& request) {
-    return Presenter()(request);
-}
+int PresentMessageBox(const MessageBoxRequest &request) { return Presenter()(request); }
 
 void SetDrawIconObserver(DrawIconObserver observer) { IconObserver() = std::move(observer); }
 
-void NotifyDrawIcon(int x, int y, HICON icon) {
-    if (IconObserver()) IconObserver()(x, y, icon);
+void NotifyDrawIcon(int x, int y, HICON icon)
+{
+	if (IconObserver())
+		IconObserver()(x, y, icon);
 }
 
 void SetModalObserver(ModalObserver observer) { TheModalObserver() = std::move(observer); }
 bool HasModalObserver() { return static_cast<bool>(TheModalObserver()); }
-void NotifyModalShown(CDialog& dialog) {
-    if (TheModalObserver()) TheModalObserver()(dialog);
+void NotifyModalShown(CDialog &dialog)
+{
+	if (TheModalObserver())
+		TheModalObserver()(dialog);
 }
 
 void SetSocketInitFails(bool fails) { g_socketInitFails = fails; }
 bool SocketInitFails() { return g_socketInitFails; }
 
-}  // namespace afx_detail
+} // namespace afx_detail

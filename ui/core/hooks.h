@@ -13,19 +13,19 @@ class CDialog;
 namespace afx_detail {
 
 struct MessageBoxRequest {
-    std::string text;      // UTF-8
-    std::string caption;   // UTF-8
-    UINT type;             // MB_ flags, icon included
-    CWnd* owner;           // nullptr: no owner window
+	std::string text;    // UTF-8
+	std::string caption; // UTF-8
+	UINT type;           // MB_ flags, icon included
+	CWnd *owner;         // nullptr: no owner window
 };
 
 // Shows a message box and returns the button chosen (IDOK).
-using MessageBoxPresenter = std::function<int(const MessageBoxRequest&)>;
+using MessageBoxPresenter = std::function<int(const MessageBoxRequest &)>;
 // Replaces the platform's message box (empty: back to the platform's).
 void SetMessageBoxPresenter(MessageBoxPresenter presenter);
 bool HasMessageBoxPresenter();
 // Asks the presenter (there must be one).
-int PresentMessageBox(const MessageBoxRequest& request);
+int PresentMessageBox(const MessageBoxRequest &request);
 
 // Told of every icon drawn through a device context.
 using DrawIconObserver = std::function<void(int x, int y, HICON icon)>;
@@ -33,12 +33,12 @@ void SetDrawIconObserver(DrawIconObserver observer);
 void NotifyDrawIcon(int x, int y, HICON icon);
 
 // Told of every dialog once it is shown and its modal loop runs.
-using ModalObserver = std::function<void(CDialog& dialog)>;
+using ModalObserver = std::function<void(CDialog &dialog)>;
 void SetModalObserver(ModalObserver observer);
 bool HasModalObserver();
-void NotifyModalShown(CDialog& dialog);
+void NotifyModalShown(CDialog &dialog);
 
 void SetSocketInitFails(bool fails);
 bool SocketInitFails();
 
-}  // namespace afx_detail
+} // namespace afx_detail

@@ -9,35 +9,40 @@
 namespace afx_detail {
 namespace {
 
-std::vector<CWnd*>& Stack() {
-    static std::vector<CWnd*> stack;
-    return stack;
+std::vector<CWnd *> &Stack()
+{
+	static std::vector<CWnd *> stack;
+	return stack;
 }
 
-bool Usable(const CWnd* wnd) { return wnd && wnd->GetSafeHwnd() && wnd->IsWindowVisible(); }
+bool Usable(const CWnd *wnd) { return wnd && wnd->GetSafeHwnd() && wnd->IsWindowVisible(); }
 
-}  // namespace
+} // namespace
 
-void PushModal(CWnd* wnd) { Stack().push_back(wnd); }
+void PushModal(CWnd *wnd) { Stack().push_back(wnd); }
 
-void PopModal(CWnd* wnd) {
-    auto& stack = Stack();
-    stack.erase(std::remove(stack.begin(), stack.end(), wnd), stack.end());
+void PopModal(CWnd *wnd)
+{
+	auto &stack = Stack();
+	stack.erase(std::remove(stack.begin(), stack.end(), wnd), stack.end());
 }
 
-bool IsBelowModal(const CWnd* wnd) {
-    const auto& stack = Stack();
-    const auto it = std::find(stack.begin(), stack.end(), wnd);
-    return it != stack.end() && it + 1 != stack.end();
+bool IsBelowModal(const CWnd *wnd)
+{
+	const auto &stack = Stack();
+	const auto it = std::find(stack.begin(), stack.end(), wnd);
+	return it != stack.end() && it + 1 != stack.end();
 }
 
-CWnd* ActiveOwnerWindow() {
-    const auto& stack = Stack();
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-        if (Usable(*it)) return *it;
-    }
-    CWinApp* app = AfxGetApp();
-    return app && Usable(app->m_pMainWnd) ? app->m_pMainWnd : nullptr;
+CWnd *ActiveOwnerWindow()
+{
+	const auto &stack = Stack();
+	for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+		if (Usable(*it))
+			return *it;
+	}
+	CWinApp *app = AfxGetApp();
+	return app && Usable(app->m_pMainWnd) ? app->m_pMainWnd : nullptr;
 }
 
-}  // namespace afx_detail
+} // namespace afx_detail

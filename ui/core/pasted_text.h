@@ -17,4 +17,4 @@ std::size_t FirstLineLength(std::u16string_view text);
 // double-byte character there).
 std::size_t FirstLineLength(std::string_view text);
 
-}  // namespace afx_detail
+} // namespace afx_detail

@@ -20,6 +20,6 @@ bool OpensCentred(DWORD templateStyle, bool movedDuringInit);
 // screen's area for windows. Returns window moved to its centred place
 // (halves rounded toward zero), kept inside workArea; a window larger than
 // workArea keeps its top left corner at workArea's.
-RECT CentredWindowRect(const RECT& window, const RECT* owner, const RECT& workArea);
+RECT CentredWindowRect(const RECT &window, const RECT *owner, const RECT &workArea);
 
-}  // namespace afx_detail
+} // namespace afx_detail

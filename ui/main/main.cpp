@@ -2,4 +2,4 @@
 // does the rest.
 #include "afx/winapp.h"
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char **argv) { return AfxWinMain(argc, argv); }

@@ -5,12 +5,11 @@
 #include "afx/winapp.h"
 #include "core/platform.h"
 
-std::shared_ptr<void> afx_detail::StartToolkit(int& argc, char** argv) {
-    return std::make_shared<QApplication>(argc, argv);
-}
+std::shared_ptr<void> afx_detail::StartToolkit(int &argc, char **argv) { return std::make_shared<QApplication>(argc, argv); }
 
-int CWinApp::Run() {
-    const int loopResult = QApplication::exec();
-    const int exitCode = ExitInstance();
-    return exitCode ? exitCode : loopResult;
+int CWinApp::Run()
+{
+	const int loopResult = QApplication::exec();
+	const int exitCode = ExitInstance();
+	return exitCode ? exitCode : loopResult;
 }

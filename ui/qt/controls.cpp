@@ -11,19 +11,21 @@ namespace {
 
 // One class of control: the object programs see and the window behind it.
 struct ControlClass {
-    afxres::ControlKind kind;
-    std::unique_ptr<CWnd> (*object)();
-    Window* (*window)(CWnd& wnd, const afxres::Control& c, DialogWindow& dialog);
+	afxres::ControlKind kind;
+	std::unique_ptr<CWnd> (*object)();
+	Window *(*window)(CWnd &wnd, const afxres::Control &c, DialogWindow &dialog);
 };
 
 template <class Object>
-std::unique_ptr<CWnd> MakeObject() {
-    return std::make_unique<Object>();
+std::unique_ptr<CWnd> MakeObject()
+{
+	return std::make_unique<Object>();
 }
 
 template <class Kind>
-Window* MakeWindow(CWnd& wnd, const afxres::Control& c, DialogWindow& dialog) {
-    return new Kind(wnd, c, dialog);
+Window *MakeWindow(CWnd &wnd, const afxres::Control &c, DialogWindow &dialog)
+{
+	return new Kind(wnd, c, dialog);
 }
 
 constexpr ControlClass kClasses[] = {
@@ -34,20 +36,23 @@ constexpr ControlClass kClasses[] = {
     {afxres::ControlKind::Icon, MakeObject<CStatic>, MakeWindow<IconControl>},
 };
 
-const ControlClass& ClassOf(afxres::ControlKind kind) {
-    for (const ControlClass& entry : kClasses) {
-        if (entry.kind == kind) return entry;
-    }
-    return kClasses[3];   // a static text
+const ControlClass &ClassOf(afxres::ControlKind kind)
+{
+	for (const ControlClass &entry : kClasses) {
+		if (entry.kind == kind)
+			return entry;
+	}
+	return kClasses[3]; // a static text
 }
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<CWnd> CreateControl(const afxres::Control& c, DialogWindow& dialog) {
-    const ControlClass& type = ClassOf(c.kind);
-    std::unique_ptr<CWnd> control = type.object();
-    Window::Attach(*control, type.window(*control, c, dialog));
-    return control;
+std::unique_ptr<CWnd> CreateControl(const afxres::Control &c, DialogWindow &dialog)
+{
+	const ControlClass &type = ClassOf(c.kind);
+	std::unique_ptr<CWnd> control = type.object();
+	Window::Attach(*control, type.window(*control, c, dialog));
+	return control;
 }
 
-}  // namespace afx_detail
+} // namespace afx_detail

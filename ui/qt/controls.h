@@ -13,6 +13,6 @@ class DialogWindow;
 
 // The control object GetDlgItem hands out (CButton, CEdit or CStatic), with
 // its window made for control c of dialog's template.
-std::unique_ptr<CWnd> CreateControl(const afxres::Control& c, DialogWindow& dialog);
+std::unique_ptr<CWnd> CreateControl(const afxres::Control &c, DialogWindow &dialog);
 
-}  // namespace afx_detail
+} // namespace afx_detail

@@ -2,8 +2,9 @@
 
 namespace afx_detail {
 
-CWnd* DefaultLookButton(CWnd* focused, bool focusedIsPushButton, CWnd* defaultButton) {
-    return focused && focusedIsPushButton ? focused : defaultButton;
+CWnd *DefaultLookButton(CWnd *focused, bool focusedIsPushButton, CWnd *defaultButton)
+{
+	return focused && focusedIsPushButton ? focused : defaultButton;
 }
 
-}  // namespace afx_detail
+} // namespace afx_detail

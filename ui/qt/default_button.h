@@ -14,6 +14,6 @@ namespace afx_detail {
 // whether that control is a push button; defaultButton: the dialog's default
 // button (the template's default push button), nullptr if it has none.
 // Returns the button with the default look, nullptr if none.
-CWnd* DefaultLookButton(CWnd* focused, bool focusedIsPushButton, CWnd* defaultButton);
+CWnd *DefaultLookButton(CWnd *focused, bool focusedIsPushButton, CWnd *defaultButton);
 
-}  // namespace afx_detail
+} // namespace afx_detail

@@ -11,15 +11,15 @@ class EditValidator;
 
 class EditControl : public Window {
 public:
-    EditControl(CWnd& wnd, const afxres::Control& c, DialogWindow& dialog);
+	EditControl(CWnd &wnd, const afxres::Control &c, DialogWindow &dialog);
 
-    void SetText(LPCTSTR text) override;
-    CString Text() const override;
-    // EM_LIMITTEXT (bytes), EM_SETSEL (characters; (0, -1) all, -1 none).
-    LRESULT ControlMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+	void SetText(LPCTSTR text) override;
+	CString Text() const override;
+	// EM_LIMITTEXT (bytes), EM_SETSEL (characters; (0, -1) all, -1 none).
+	LRESULT ControlMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    EditValidator* m_validator;
+	EditValidator *m_validator;
 };
 
-}  // namespace afx_detail
+} // namespace afx_detail

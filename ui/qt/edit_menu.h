@@ -6,6 +6,6 @@ class QLineEdit;
 namespace afx_detail {
 
 // Replaces the toolkit's own (untranslated) menu of edit.
-void InstallEditMenu(QLineEdit* edit);
+void InstallEditMenu(QLineEdit *edit);
 
-}  // namespace afx_detail
+} // namespace afx_detail

@@ -9,26 +9,26 @@ class QLineEdit;
 
 namespace afx_detail {
 
-int Cp932Size(const QString& text);
+int Cp932Size(const QString &text);
 
 class EditValidator : public QValidator {
 public:
-    explicit EditValidator(QLineEdit* edit);
+	explicit EditValidator(QLineEdit *edit);
 
-    void SetLimit(int bytes) { m_limit = bytes; }   // 0: no limit
-    int Limit() const { return m_limit; }
-    // Sets the edit's text for the program: no line is cut off.
-    void SetProgramText(const QString& text);
+	void SetLimit(int bytes) { m_limit = bytes; } // 0: no limit
+	int Limit() const { return m_limit; }
+	// Sets the edit's text for the program: no line is cut off.
+	void SetProgramText(const QString &text);
 
-    State validate(QString& input, int& pos) const override;
+	State validate(QString &input, int &pos) const override;
 
 private:
-    QLineEdit* m_edit;
-    // The edit's text before the change being validated (the edit already
-    // holds the changed text while validate() runs).
-    QString m_previous;
-    int m_limit = 0;
-    bool m_programText = false;
+	QLineEdit *m_edit;
+	// The edit's text before the change being validated (the edit already
+	// holds the changed text while validate() runs).
+	QString m_previous;
+	int m_limit = 0;
+	bool m_programText = false;
 };
 
-}  // namespace afx_detail
+} // namespace afx_detail

@@ -9,21 +9,26 @@
 namespace afx_detail {
 namespace {
 
-QLabel* MakeIcon(const afxres::Control& c, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (HICON icon = LoadIconResource(c.icon)) label->setPixmap(icon->big);
-    return label;
+QLabel *MakeIcon(const afxres::Control &c, QWidget *parent)
+{
+	auto *label = new QLabel(parent);
+	label->setAttribute(Qt::WA_TransparentForMouseEvents);
+	if (HICON icon = LoadIconResource(c.icon))
+		label->setPixmap(icon->big);
+	return label;
 }
 
-}  // namespace
+} // namespace
 
-IconControl::IconControl(CWnd& w, const afxres::Control& c, DialogWindow& dialog)
-    : Window(w, MakeIcon(c, dialog.widget), c.id, c.style, &dialog) {}
-
-void IconControl::Place(const QRect& rect) {
-    widget->setGeometry(rect);
-    widget->resize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+IconControl::IconControl(CWnd &w, const afxres::Control &c, DialogWindow &dialog)
+    : Window(w, MakeIcon(c, dialog.widget), c.id, c.style, &dialog)
+{
 }
 
-}  // namespace afx_detail
+void IconControl::Place(const QRect &rect)
+{
+	widget->setGeometry(rect);
+	widget->resize(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+}
+
+} // namespace afx_detail

@@ -8,11 +8,11 @@ namespace afx_detail {
 
 class IconControl : public Window {
 public:
-    IconControl(CWnd& wnd, const afxres::Control& c, DialogWindow& dialog);
+	IconControl(CWnd &wnd, const afxres::Control &c, DialogWindow &dialog);
 
-    bool TakesFocus() const override { return false; }
-    // At the template's place, at the size of an icon.
-    void Place(const QRect& rect) override;
+	bool TakesFocus() const override { return false; }
+	// At the template's place, at the size of an icon.
+	void Place(const QRect &rect) override;
 };
 
-}  // namespace afx_detail
+} // namespace afx_detail

@@ -10,13 +10,13 @@
 namespace afx_detail {
 
 struct MenuItem {
-    UINT nFlags;      // MF_STRING / MF_SEPARATOR, MF_GRAYED
-    UINT_PTR nID;
-    CString text;     // code page 932; '&' marks the access key
+	UINT nFlags; // MF_STRING / MF_SEPARATOR, MF_GRAYED
+	UINT_PTR nID;
+	CString text; // code page 932; '&' marks the access key
 };
 
-}  // namespace afx_detail
+} // namespace afx_detail
 
 struct HMENU__ {
-    std::vector<afx_detail::MenuItem> items;
+	std::vector<afx_detail::MenuItem> items;
 };

@@ -9,12 +9,12 @@ namespace afx_detail {
 
 class PushButton : public Window {
 public:
-    PushButton(CWnd& wnd, const afxres::Control& c, DialogWindow& dialog);
+	PushButton(CWnd &wnd, const afxres::Control &c, DialogWindow &dialog);
 
-    bool IsPushButton() const override { return true; }
-    void SetText(LPCTSTR text) override;
-    CString Text() const override;
-    LRESULT ControlMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+	bool IsPushButton() const override { return true; }
+	void SetText(LPCTSTR text) override;
+	CString Text() const override;
+	LRESULT ControlMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-}  // namespace afx_detail
+} // namespace afx_detail

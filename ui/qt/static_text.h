@@ -14,9 +14,9 @@ namespace afx_detail {
 
 // How a text is laid out in a box.
 struct TextFit {
-    QFont font;           // the control's font, or a smaller size of it
-    QStringList lines;    // the lines drawn, top to bottom
-    bool elided = false;  // the last line ends in an ellipsis
+	QFont font;          // the control's font, or a smaller size of it
+	QStringList lines;   // the lines drawn, top to bottom
+	bool elided = false; // the last line ends in an ellipsis
 };
 
 // The smallest pixel size a text is shrunk to before it is elided.
@@ -25,22 +25,22 @@ constexpr int kSmallestTextPixels = 9;
 // Lays text out in box: in font if all its lines fit, else in the largest
 // smaller size (not below kSmallestTextPixels, nor below font's own size)
 // where they do, else at that size with the lines that fit, the last elided.
-TextFit FitText(const QString& text, const QFont& font, const QSize& box);
+TextFit FitText(const QString &text, const QFont &font, const QSize &box);
 
 class StaticText : public QWidget {
 public:
-    StaticText(const QString& text, QWidget* parent);
+	StaticText(const QString &text, QWidget *parent);
 
-    void SetText(const QString& text);
-    const QString& Text() const { return m_text; }
-    // The layout of the text at the control's present size and font.
-    TextFit Fit() const { return FitText(m_text, font(), size()); }
+	void SetText(const QString &text);
+	const QString &Text() const { return m_text; }
+	// The layout of the text at the control's present size and font.
+	TextFit Fit() const { return FitText(m_text, font(), size()); }
 
 protected:
-    void paintEvent(QPaintEvent* e) override;
+	void paintEvent(QPaintEvent *e) override;
 
 private:
-    QString m_text;
+	QString m_text;
 };
 
-}  // namespace afx_detail
+} // namespace afx_detail

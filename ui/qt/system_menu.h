@@ -11,15 +11,15 @@
 namespace afx_detail {
 
 struct SystemMenuEntry {
-    std::string text;   // UTF-8; '&' marks the access key, '\t' precedes the shortcut
-    UINT_PTR id;        // 0 for a separator
-    bool separator;
-    bool enabled;
+	std::string text; // UTF-8; '&' marks the access key, '\t' precedes the shortcut
+	UINT_PTR id;      // 0 for a separator
+	bool separator;
+	bool enabled;
 };
 
 // Resets menu to the standard entries.
-void ResetSystemMenu(HMENU__& menu);
+void ResetSystemMenu(HMENU__ &menu);
 // The entries as the menu shows them for a window with style in that state.
-std::vector<SystemMenuEntry> SystemMenuEntries(const HMENU__& menu, DWORD style, bool minimized);
+std::vector<SystemMenuEntry> SystemMenuEntries(const HMENU__ &menu, DWORD style, bool minimized);
 
-}  // namespace afx_detail
+} // namespace afx_detail

@@ -12,16 +12,16 @@ namespace afx_detail {
 
 class TextControl : public Window {
 public:
-    TextControl(CWnd& wnd, const afxres::Control& c, DialogWindow& dialog);
+	TextControl(CWnd &wnd, const afxres::Control &c, DialogWindow &dialog);
 
-    bool TakesFocus() const override { return false; }
-    void SetText(LPCTSTR text) override;
-    CString Text() const override;
+	bool TakesFocus() const override { return false; }
+	void SetText(LPCTSTR text) override;
+	CString Text() const override;
 
 private:
-    std::string m_templateText;
-    std::string m_text;
-    bool m_hasText = false;
+	std::string m_templateText;
+	std::string m_text;
+	bool m_hasText = false;
 };
 
-}  // namespace afx_detail
+} // namespace afx_detail

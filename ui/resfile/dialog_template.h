@@ -13,6 +13,6 @@
 namespace afxres {
 
 // Throws FormatError; the texts of the result live in store.
-Dialog ReadDialogTemplate(std::span<const std::uint8_t> data, UINT id, TextStore& store);
+Dialog ReadDialogTemplate(std::span<const std::uint8_t> data, UINT id, TextStore &store);
 
-}  // namespace afxres
+} // namespace afxres

@@ -8,7 +8,7 @@ namespace afxres {
 
 class FormatError : public std::runtime_error {
 public:
-    explicit FormatError(const std::string& what) : std::runtime_error(what) {}
+	explicit FormatError(const std::string &what) : std::runtime_error(what) {}
 };
 
-}  // namespace afxres
+} // namespace afxres

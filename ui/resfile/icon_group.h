@@ -18,19 +18,19 @@ namespace afxres {
 // The images (RT_ICON) of a file, each read once however many groups use it.
 class IconImages {
 public:
-    // Pixel strings and PNG bytes go to store.
-    IconImages(const std::vector<RawResource>& resources, TextStore& store);
-    // Throws FormatError when image id is missing or malformed, or not of
-    // the size the group gives (width, height) for it.
-    const IconImage& Get(std::uint16_t id, int width, int height, const std::string& group);
+	// Pixel strings and PNG bytes go to store.
+	IconImages(const std::vector<RawResource> &resources, TextStore &store);
+	// Throws FormatError when image id is missing or malformed, or not of
+	// the size the group gives (width, height) for it.
+	const IconImage &Get(std::uint16_t id, int width, int height, const std::string &group);
 
 private:
-    std::map<std::uint16_t, std::span<const std::uint8_t>> m_data;
-    std::map<std::uint16_t, IconImage> m_read;
-    TextStore& m_store;
+	std::map<std::uint16_t, std::span<const std::uint8_t>> m_data;
+	std::map<std::uint16_t, IconImage> m_read;
+	TextStore &m_store;
 };
 
 // Throws FormatError.
-Icon ReadIconGroup(std::span<const std::uint8_t> group, UINT id, IconImages& images);
+Icon ReadIconGroup(std::span<const std::uint8_t> group, UINT id, IconImages &images);
 
-}  // namespace afxres
+} // namespace afxres

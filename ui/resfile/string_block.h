@@ -16,4 +16,4 @@ namespace afxres {
 // The block's strings (id, UTF-8 text). Throws FormatError.
 std::vector<std::pair<UINT, std::string>> ReadStringBlock(std::span<const std::uint8_t> data, std::uint16_t block);
 
-}  // namespace afxres
+} // namespace afxres

@@ -9,10 +9,10 @@ namespace afxres {
 
 class TextStore {
 public:
-    const char* Keep(std::string text) { return m_texts.emplace_back(std::move(text)).c_str(); }
+	const char *Keep(std::string text) { return m_texts.emplace_back(std::move(text)).c_str(); }
 
 private:
-    std::deque<std::string> m_texts;
+	std::deque<std::string> m_texts;
 };
 
-}  // namespace afxres
+} // namespace afxres

@@ -14,4 +14,4 @@ namespace afx_detail {
 // EM_SETLIMITTEXT then set it (0 = none).
 void InstallByteLimit(HWND edit);
 
-}  // namespace afx_detail
+} // namespace afx_detail

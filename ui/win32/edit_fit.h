@@ -13,9 +13,9 @@
 namespace afx_detail {
 
 struct EditFit {
-    std::u16string text;   // the text to keep
-    std::size_t caret;     // caret after what was kept of the insertion (UTF-16 units)
-    bool changed;          // text differs from the text after the change
+	std::u16string text; // the text to keep
+	std::size_t caret;   // caret after what was kept of the insertion (UTF-16 units)
+	bool changed;        // text differs from the text after the change
 };
 
 // Code-page bytes of one code point (1 or 2 in code page 932).
@@ -23,9 +23,9 @@ using CharBytes = std::function<int(char32_t)>;
 
 // before: the text before the change; after: the text after it. limit <= 0:
 // no byte limit (line breaks still end the insertion).
-EditFit FitEditChange(const std::u16string& before, const std::u16string& after, int limit, const CharBytes& bytes);
+EditFit FitEditChange(const std::u16string &before, const std::u16string &after, int limit, const CharBytes &bytes);
 
 // Code-page bytes of a whole text.
-int TextBytes(const std::u16string& text, const CharBytes& bytes);
+int TextBytes(const std::u16string &text, const CharBytes &bytes);
 
-}  // namespace afx_detail
+} // namespace afx_detail

@@ -29,9 +29,6 @@ void KernelHandle::Reset()
 	handle_ = nullptr;
 }
 
-KernelHandle NewEvent()
-{
-	return KernelHandle(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-}
+KernelHandle NewEvent() { return KernelHandle(::CreateEventW(nullptr, TRUE, FALSE, nullptr)); }
 
 } // namespace board_os

@@ -18,10 +18,8 @@ IoStatus StatusOf(DWORD error)
 	case ERROR_BROKEN_PIPE:
 	case ERROR_NO_DATA:
 	case ERROR_PIPE_NOT_CONNECTED:
-	case ERROR_NETNAME_DELETED:
-		return IoStatus::Closed;
-	default:
-		return IoStatus::Error;
+	case ERROR_NETNAME_DELETED: return IoStatus::Closed;
+	default: return IoStatus::Error;
 	}
 }
 
@@ -34,8 +32,8 @@ IoStatus Transfer(const PipeEnd &pipe, bool write, void *data, std::size_t size,
 		return IoStatus::Timeout;
 	const BlockingIoDeadline watch(deadline);
 	const DWORD chunk = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
-	const BOOL ok = write ? ::WriteFile(pipe.Get(), data, chunk, &done, nullptr)
-	                      : ::ReadFile(pipe.Get(), data, chunk, &done, nullptr);
+	const BOOL ok =
+	    write ? ::WriteFile(pipe.Get(), data, chunk, &done, nullptr) : ::ReadFile(pipe.Get(), data, chunk, &done, nullptr);
 	if (ok)
 		return IoStatus::Ok;
 	const DWORD error = ::GetLastError();
@@ -76,10 +74,7 @@ bool ServedBy(HANDLE pipe, DWORD owner)
 
 } // namespace
 
-PipeEnd ConnectLocal(const std::string &path)
-{
-	return ConnectLocal(path, std::chrono::steady_clock::now() + kBusyPipeWait);
-}
+PipeEnd ConnectLocal(const std::string &path) { return ConnectLocal(path, std::chrono::steady_clock::now() + kBusyPipeWait); }
 
 PipeEnd ConnectLocal(const std::string &path, Deadline giveUp)
 {

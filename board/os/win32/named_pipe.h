@@ -74,8 +74,7 @@ inline IoStatus ReceiveWithoutSleeping(const PipeEnd &, void *, std::size_t, Dea
 // A receive here already waits in the one call that receives: nothing to
 // set up, and ReceiveWaiting is ReceiveAvailable.
 inline bool UseWaitingReceives(const PipeEnd &, std::chrono::milliseconds) { return true; }
-inline IoStatus ReceiveWaiting(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline,
-                               std::size_t &received)
+inline IoStatus ReceiveWaiting(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline, std::size_t &received)
 {
 	return ReceiveAvailable(pipe, data, size, deadline, received);
 }

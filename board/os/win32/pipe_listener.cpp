@@ -19,8 +19,8 @@ std::string SystemMessage(DWORD code)
 {
 	wchar_t *text = nullptr;
 	const DWORD length =
-	    ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-	                     nullptr, code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+	    ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+	                     code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
 	std::wstring message = length ? std::wstring(text, length) : L"error " + std::to_wstring(code);
 	if (text)
 		::LocalFree(text);
@@ -33,8 +33,8 @@ std::string SystemMessage(DWORD code)
 // invalid when it exists already (another board owns the name).
 KernelHandle RecordOwner(const std::wstring &name, SECURITY_ATTRIBUTES &attributes)
 {
-	KernelHandle record(::CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0, sizeof(DWORD),
-	                                         OwnerRecordName(name).c_str()));
+	KernelHandle record(
+	    ::CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0, sizeof(DWORD), OwnerRecordName(name).c_str()));
 	if (!record.Valid() || ::GetLastError() == ERROR_ALREADY_EXISTS)
 		return {};
 	void *view = ::MapViewOfFile(record.Get(), FILE_MAP_WRITE, 0, 0, sizeof(DWORD));
@@ -65,8 +65,8 @@ std::unique_ptr<PipeListener> PipeListener::Listen(const std::string &path, std:
 	}
 	// A protected DACL with one entry: full access for this user, nobody else.
 	const std::wstring sddl = L"D:P(A;;GA;;;" + Widen(sid) + L")";
-	if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
-	                                                            &listener->securityDescriptor_, nullptr)) {
+	if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &listener->securityDescriptor_,
+	                                                            nullptr)) {
 		error = path + ": " + SystemMessage(::GetLastError());
 		return nullptr;
 	}
@@ -105,8 +105,8 @@ bool PipeListener::Offer(Instance &instance, bool first, std::string &error)
 	SECURITY_ATTRIBUTES attributes{sizeof attributes, securityDescriptor_, FALSE};
 	const DWORD openMode = PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
 	const DWORD pipeMode = PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS;
-	instance.pipe = KernelHandle(::CreateNamedPipeW(name_.c_str(), openMode, pipeMode, PIPE_UNLIMITED_INSTANCES,
-	                                           kPipeBuffer, kPipeBuffer, 0, &attributes));
+	instance.pipe = KernelHandle(::CreateNamedPipeW(name_.c_str(), openMode, pipeMode, PIPE_UNLIMITED_INSTANCES, kPipeBuffer,
+	                                                kPipeBuffer, 0, &attributes));
 	if (!instance.pipe.Valid()) {
 		const DWORD code = ::GetLastError();
 		error = Narrow(name_) + ": " +

@@ -21,7 +21,8 @@ constexpr std::size_t kBoardSuffix = 17;
 // replaced too so that a path reads the same wherever it came from.
 std::string PipeSafe(std::string text)
 {
-	std::replace_if(text.begin(), text.end(), [](char c) { return c == '\\' || c == '/' || c == ':'; }, '_');
+	std::replace_if(
+	    text.begin(), text.end(), [](char c) { return c == '\\' || c == '/' || c == ':'; }, '_');
 	return text;
 }
 
@@ -45,9 +46,6 @@ SocketDir ResolveSocketDir(bool)
 	return {kPipePrefix + name, {}};
 }
 
-std::string BoardSocketPath(const std::string &dir, uint32_t board)
-{
-	return dir + "-board-" + std::to_string(board);
-}
+std::string BoardSocketPath(const std::string &dir, uint32_t board) { return dir + "-board-" + std::to_string(board); }
 
 } // namespace board_os

@@ -15,8 +15,7 @@ namespace {
 // per thread would outlive a library that is unloaded before its threads end.
 class SleepTimer {
 public:
-	SleepTimer()
-	    : handle_(::CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS))
+	SleepTimer() : handle_(::CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS))
 	{
 		if (!handle_)
 			handle_ = ::CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);

@@ -27,10 +27,7 @@ std::vector<uint8_t> TokenUserOf(HANDLE process)
 	return buffer;
 }
 
-PSID SidIn(std::vector<uint8_t> &tokenUser)
-{
-	return reinterpret_cast<TOKEN_USER *>(tokenUser.data())->User.Sid;
-}
+PSID SidIn(std::vector<uint8_t> &tokenUser) { return reinterpret_cast<TOKEN_USER *>(tokenUser.data())->User.Sid; }
 
 } // namespace
 

@@ -4,9 +4,6 @@
 
 namespace board_os {
 
-void YieldCpu()
-{
-	::SwitchToThread();
-}
+void YieldCpu() { ::SwitchToThread(); }
 
 } // namespace board_os

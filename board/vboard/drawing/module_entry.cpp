@@ -5,7 +5,7 @@
 
 extern "C" __attribute__((visibility("default"))) const vboard_drawing::Module *vboard_drawing_module()
 {
-	static const vboard_drawing::Module module{
-	    vboard_drawing::kInterfaceVersion, vboard_drawing::Png, vboard_drawing::ServeWithWindow};
+	static const vboard_drawing::Module module{vboard_drawing::kInterfaceVersion, vboard_drawing::Png,
+	                                           vboard_drawing::ServeWithWindow};
 	return &module;
 }

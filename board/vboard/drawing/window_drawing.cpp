@@ -37,10 +37,13 @@ void ServeWithWindow(const WindowSession &session)
 		if (picture == shown)
 			return;
 		shown = picture;
-		QMetaObject::invokeMethod(&window, [&window, picture = picture]() mutable {
-			picture.blinkPhase = window.view().blinkPhase;
-			window.showView(picture);
-		}, Qt::QueuedConnection);
+		QMetaObject::invokeMethod(
+		    &window,
+		    [&window, picture = picture]() mutable {
+			    picture.blinkPhase = window.view().blinkPhase;
+			    window.showView(picture);
+		    },
+		    Qt::QueuedConnection);
 	});
 
 	std::thread serving([&session, &app] {

@@ -40,8 +40,8 @@ struct Channel {
 		overlapped = OVERLAPPED{};
 		overlapped.hEvent = event.Get();
 		const DWORD length = static_cast<DWORD>(size);
-		const BOOL started = write ? ::WriteFile(pipe, data, length, nullptr, &overlapped)
-		                           : ::ReadFile(pipe, data, length, nullptr, &overlapped);
+		const BOOL started =
+		    write ? ::WriteFile(pipe, data, length, nullptr, &overlapped) : ::ReadFile(pipe, data, length, nullptr, &overlapped);
 		pending = started || ::GetLastError() == ERROR_IO_PENDING;
 		return pending;
 	}
@@ -91,10 +91,9 @@ ServiceLimits PipeServer::WindowsLimits()
 	return limits;
 }
 
-PipeServer::PipeServer(Board &board, std::unique_ptr<board_os::PipeListener> listener, Console &console,
-                       ServiceLimits limits)
-    : board_(board), listener_(std::move(listener)), stop_(board_os::NewEvent()), console_(console),
-      snapshots_(board), service_(board, console, snapshots_, *this, limits)
+PipeServer::PipeServer(Board &board, std::unique_ptr<board_os::PipeListener> listener, Console &console, ServiceLimits limits)
+    : board_(board), listener_(std::move(listener)), stop_(board_os::NewEvent()), console_(console), snapshots_(board),
+      service_(board, console, snapshots_, *this, limits)
 {
 	for (std::size_t i = 0; i < service_.Capacity(); ++i)
 		links_.push_back(std::make_unique<Link>());
@@ -106,10 +105,7 @@ PipeServer::~PipeServer()
 		link->Close();
 }
 
-void PipeServer::Stop() const
-{
-	::SetEvent(stop_.Get());
-}
+void PipeServer::Stop() const { ::SetEvent(stop_.Get()); }
 
 bool PipeServer::Run()
 {
@@ -132,8 +128,8 @@ bool PipeServer::Run()
 				events.push_back(link->write.event.Get());
 		}
 		const bool polling = service_.Polling(ServiceClock::now());
-		const DWORD woken = ::WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(), FALSE,
-		                                             more || polling ? 0 : TimeoutMs());
+		const DWORD woken =
+		    ::WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(), FALSE, more || polling ? 0 : TimeoutMs());
 		if (woken == WAIT_OBJECT_0 || woken == WAIT_OBJECT_0 + 1)
 			return true;
 		if (polling && !more && woken == WAIT_TIMEOUT) {
@@ -164,7 +160,6 @@ unsigned long PipeServer::TimeoutMs() const
 	const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - ServiceClock::now()).count();
 	return left < 0 ? 0 : static_cast<unsigned long>(left);
 }
-
 
 // A pipe has no listen queue: connected instances are taken off the
 // listener as they come (a few per round), so that instances are offered
@@ -275,15 +270,9 @@ void PipeServer::Lost(PeerId peer)
 	Close(peer);
 }
 
-void PipeServer::HangUp(PeerId peer)
-{
-	Close(peer);
-}
+void PipeServer::HangUp(PeerId peer) { Close(peer); }
 
-void PipeServer::Close(PeerId peer)
-{
-	links_[peer]->Close();
-}
+void PipeServer::Close(PeerId peer) { links_[peer]->Close(); }
 
 void PipeServer::Redraw()
 {

@@ -58,8 +58,8 @@ private:
 	PeerService service_;
 	std::vector<std::unique_ptr<Link>> links_; // by service slot
 	std::string listenError_;
-	std::list<board_os::PipeEnd> waiting_;    // connected hosts the table has no room for yet
-	bool acceptPaused_ = false;             // some wait
+	std::list<board_os::PipeEnd> waiting_; // connected hosts the table has no room for yet
+	bool acceptPaused_ = false;            // some wait
 };
 
 } // namespace vboard

@@ -57,8 +57,7 @@ std::string OwnDataDirectory()
 {
 	Dl_info info{};
 	char real[PATH_MAX];
-	if (dladdr(reinterpret_cast<void *>(&OwnDataDirectory), &info) == 0 || !info.dli_fname ||
-	    !realpath(info.dli_fname, real))
+	if (dladdr(reinterpret_cast<void *>(&OwnDataDirectory), &info) == 0 || !info.dli_fname || !realpath(info.dli_fname, real))
 		return {};
 	const std::string prefix = PrefixOfLibraryDirectory(DirectoryOf(real));
 	return prefix.empty() || prefix == "/" ? std::string() : prefix + "/share/quasel";

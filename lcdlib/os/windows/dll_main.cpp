@@ -82,7 +82,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
 		if (reserved == nullptr)
 			StopSockets();
 		return TRUE;
-	default:
-		return TRUE;
+	default: return TRUE;
 	}
 }

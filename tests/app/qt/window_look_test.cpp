@@ -33,8 +33,8 @@ TEST_F(DialogTest, MainWindowInThisLocale)
 		EXPECT_EQ(texts[0].lines, std::vector<std::string>{kPrompt}) << "the prompt wraps or is cut";
 		EXPECT_EQ(texts[0].pixelSize, 12) << "9 points at 96 dpi";
 		EXPECT_FALSE(texts[0].elided);
-		std::cout << "look: " << family << " " << units.x << "x" << units.y << " " << client.Width() << "x"
-		          << client.Height() << "\n";
+		std::cout << "look: " << family << " " << units.x << "x" << units.y << " " << client.Width() << "x" << client.Height()
+		          << "\n";
 	});
 }
 
@@ -42,20 +42,20 @@ class LocaleTest : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(LocaleTest, MainWindowLooksTheSame)
 {
-	const std::string command = std::string("/usr/bin/env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE LANG=") +
-	                            GetParam() + " QT_QPA_PLATFORM=offscreen /proc/" + std::to_string(getpid()) +
+	const std::string command = std::string("/usr/bin/env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANGUAGE LANG=") + GetParam() +
+	                            " QT_QPA_PLATFORM=offscreen /proc/" + std::to_string(getpid()) +
 	                            "/exe --gtest_filter=DialogTest.MainWindowInThisLocale 2>&1";
 	const std::string out = RunCommand(command);
 	EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
 	EXPECT_NE(out.find(" 7x13 271x119\n"), std::string::npos) << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Orbelin, LocaleTest,
-                         ::testing::Values("C", "ja_JP.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"),
+INSTANTIATE_TEST_SUITE_P(Orbelin, LocaleTest, ::testing::Values("C", "ja_JP.UTF-8", "en_US.UTF-8", "de_DE.UTF-8"),
                          [](const ::testing::TestParamInfo<const char *> &info) {
 	                         std::string name = info.param;
 	                         for (char &c : name)
-		                         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+		                         if (!isalnum(static_cast<unsigned char>(c)))
+			                         c = '_';
 	                         return name;
                          });
 
@@ -85,12 +85,12 @@ TEST_F(DialogTest, OnlyAMonospacedJapaneseFaceInstalled)
 	const std::string fonts = tmp.MakeDir("fonts");
 	ASSERT_EQ(symlink("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", (fonts + "/ipag.ttf").c_str()), 0);
 	ASSERT_EQ(symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", (fonts + "/DejaVuSans.ttf").c_str()), 0);
-	const std::string config = tmp.MakeFile("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + fonts +
-	                                                          "</dir><cachedir>" + tmp.Path() +
-	                                                          "/cache</cachedir></fontconfig>\n");
-	const std::string out = RunCommand("/usr/bin/env FONTCONFIG_FILE=" + config + " QT_QPA_PLATFORM=offscreen /proc/" +
-	                                   std::to_string(getpid()) +
-	                                   "/exe --gtest_filter=DialogTest.PromptWithOnlyAMonospacedJapaneseFace 2>&1");
+	const std::string config =
+	    tmp.MakeFile("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + fonts + "</dir><cachedir>" + tmp.Path() +
+	                                   "/cache</cachedir></fontconfig>\n");
+	const std::string out =
+	    RunCommand("/usr/bin/env FONTCONFIG_FILE=" + config + " QT_QPA_PLATFORM=offscreen /proc/" + std::to_string(getpid()) +
+	               "/exe --gtest_filter=DialogTest.PromptWithOnlyAMonospacedJapaneseFace 2>&1");
 	EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
 	EXPECT_EQ(out.find("SKIPPED"), std::string::npos) << out;
 }
@@ -101,9 +101,9 @@ TEST_F(DialogTest, OnlyAMonospacedJapaneseFaceInstalled)
 // a side on the offscreen platform.
 struct AboutCase {
 	const char *name;
-	bool moveMain;   // else the main window stays at its template position
-	CPoint main;     // where the main window is when the About box opens
-	CPoint about;    // where the About box opens
+	bool moveMain; // else the main window stays at its template position
+	CPoint main;   // where the main window is when the About box opens
+	CPoint about;  // where the About box opens
 };
 
 void PrintTo(const AboutCase &c, std::ostream *os) { *os << c.name; }
@@ -145,11 +145,10 @@ TEST_P(AboutPlacementTest, CentredOverTheMainWindowInsideTheScreen)
 	}
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orbelin, AboutPlacementTest,
-    ::testing::Values(AboutCase{"MainAtItsTemplatePosition", false, {0, 0}, {0, 15}},
-                      AboutCase{"MainInTheMiddle", true, {200, 200}, {130, 215}},
-                      AboutCase{"MainNearTheBottomRight", true, {600, 750}, {385, 707}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Orbelin, AboutPlacementTest,
+                         ::testing::Values(AboutCase{"MainAtItsTemplatePosition", false, {0, 0}, {0, 15}},
+                                           AboutCase{"MainInTheMiddle", true, {200, 200}, {130, 215}},
+                                           AboutCase{"MainNearTheBottomRight", true, {600, 750}, {385, 707}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -27,8 +27,7 @@ int main(int argc, char **argv)
 	}
 	ok = Check("BRT_Initialize", BRT_Initialize(board)) && Check("ATF_LCDAttach", ATF_LCDAttach(board)) &&
 	     Check("ATF_LCDInit", ATF_LCDInit(board)) && Check("LCD_CLEAR", ATF_LCDWriteReg(board, LCD_CLEAR)) &&
-	     Check("LCD_DISPLAY_ON", ATF_LCDWriteReg(board, LCD_DISPLAY_ON)) &&
-	     Check("ATF_LCDPuts", ATF_LCDPuts(board, argv[1]));
+	     Check("LCD_DISPLAY_ON", ATF_LCDWriteReg(board, LCD_DISPLAY_ON)) && Check("ATF_LCDPuts", ATF_LCDPuts(board, argv[1]));
 	if (ok)
 		ATF_LCDDetach(board);
 	BRT_Close(board);

@@ -24,8 +24,7 @@ int main(int argc, char **argv)
 		std::printf("open failed: %s\n", why.c_str());
 		return 3;
 	}
-	const board_testing::RoundTrips trips =
-	    board_testing::MeasureRoundTrips(handle, duration, std::chrono::microseconds(2000));
+	const board_testing::RoundTrips trips = board_testing::MeasureRoundTrips(handle, duration, std::chrono::microseconds(2000));
 	BRT_Close(handle);
 	std::printf("%s\n", board_testing::Describe(trips).c_str());
 	return trips.failed == 0 ? 0 : 1;

@@ -128,8 +128,8 @@ void Summarize(RoundTrips &trips)
 std::string Describe(const RoundTrips &trips)
 {
 	char text[200];
-	std::snprintf(text, sizeof text, "calls=%zu failed=%zu median_us=%.0f p99_us=%.0f worst_us=%.0f", trips.calls,
-	              trips.failed, trips.medianUs, trips.p99Us, trips.worstUs);
+	std::snprintf(text, sizeof text, "calls=%zu failed=%zu median_us=%.0f p99_us=%.0f worst_us=%.0f", trips.calls, trips.failed,
+	              trips.medianUs, trips.p99Us, trips.worstUs);
 	std::string out = text;
 	if (trips.failed)
 		out += std::string(" first_failure=") + BRT_ErrorName(trips.firstFailure);

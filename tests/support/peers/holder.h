@@ -32,8 +32,7 @@ BRT_HANDLE OpenAndAttach(uint32_t board, std::string &why);
 // For `duration`: a clock tick (home, then 20 characters) every second and
 // a status read every `interval` in between, each call timed. Stops at the
 // first failure (the handle is dead then).
-RoundTrips MeasureRoundTrips(BRT_HANDLE handle, std::chrono::milliseconds duration,
-                             std::chrono::microseconds interval);
+RoundTrips MeasureRoundTrips(BRT_HANDLE handle, std::chrono::milliseconds duration, std::chrono::microseconds interval);
 
 // A host starting again and again, as Orbelin started anew would: the
 // time of each BRT_Open, and of the calls made while holding the board.

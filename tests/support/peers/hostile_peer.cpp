@@ -52,10 +52,7 @@ std::vector<uint8_t> SnapshotRequest(uint32_t kind)
 	return frame;
 }
 
-uint32_t KindNamed(const std::string &name)
-{
-	return name == "lines" ? 0 : name == "json" ? 1 : 2;
-}
+uint32_t KindNamed(const std::string &name) { return name == "lines" ? 0 : name == "json" ? 1 : 2; }
 
 // A non-blocking connection to `path`; -1 (errno set) when refused.
 int Connect(const std::string &path)
@@ -79,8 +76,8 @@ int Connect(const std::string &path)
 std::size_t CountReplies(const std::vector<uint8_t> &bytes, std::size_t from, long &replies)
 {
 	while (bytes.size() - from >= kReplyPrefix) {
-		const std::size_t length = bytes[from] | bytes[from + 1] << 8 | bytes[from + 2] << 16 |
-		                           static_cast<std::size_t>(bytes[from + 3]) << 24;
+		const std::size_t length =
+		    bytes[from] | bytes[from + 1] << 8 | bytes[from + 2] << 16 | static_cast<std::size_t>(bytes[from + 3]) << 24;
 		if (bytes.size() - from - kReplyPrefix < length)
 			break;
 		from += kReplyPrefix + length;
@@ -91,8 +88,7 @@ std::size_t CountReplies(const std::vector<uint8_t> &bytes, std::size_t from, lo
 
 // One burst on a fresh connection: sends `count` requests in one write and
 // reads until every reply is in or the board hangs up.
-bool Burst(const std::string &path, const std::vector<uint8_t> &requests, long count, Clock::time_point end,
-           long &replies)
+bool Burst(const std::string &path, const std::vector<uint8_t> &requests, long count, Clock::time_point end, long &replies)
 {
 	const int fd = Connect(path);
 	if (fd < 0)

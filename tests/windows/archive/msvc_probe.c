@@ -25,7 +25,4 @@ int main(void)
 
 /* The entry point the linker looks for by default, in place of the C
  * runtime's. */
-void mainCRTStartup(void)
-{
-	ExitProcess((unsigned int)main());
-}
+void mainCRTStartup(void) { ExitProcess((unsigned int)main()); }

@@ -14,10 +14,7 @@
 #include "os/win32/utf8.h"
 #include "board_process.h"
 
-inline std::string VBoardExe()
-{
-	return board_testing::BesideThisProgram(VBOARD_RELATIVE_EXE);
-}
+inline std::string VBoardExe() { return board_testing::BesideThisProgram(VBOARD_RELATIVE_EXE); }
 
 class PipeBoardTest : public ::testing::Test {
 protected:

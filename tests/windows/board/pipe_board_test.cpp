@@ -26,10 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kTwentySpaces(20, ' ');
 
-double SecondsSince(Clock::time_point start)
-{
-	return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 TEST_F(PipeBoardTest, ClockLineAndTextLineReachTheDisplay)
 {
@@ -227,9 +224,9 @@ TEST_F(PipeBoardTest, PipeLetsInOnlyThisUser)
 	EXPECT_EQ(flags & HANDLE_FLAG_INHERIT, 0u);
 	PACL dacl = nullptr;
 	PSECURITY_DESCRIPTOR descriptor = nullptr;
-	ASSERT_EQ(::GetSecurityInfo(pipe.Get(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-	                            nullptr, &descriptor),
-	          static_cast<DWORD>(ERROR_SUCCESS));
+	ASSERT_EQ(
+	    ::GetSecurityInfo(pipe.Get(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr, &descriptor),
+	    static_cast<DWORD>(ERROR_SUCCESS));
 	ASSERT_NE(dacl, nullptr);
 	EXPECT_EQ(dacl->AceCount, 1);
 	void *ace = nullptr;

@@ -74,9 +74,8 @@ TEST_F(VersionBlockTest, EveryStringOfTheJapaneseBlock)
 		const wchar_t *name;
 		const wchar_t *value;
 	} fields[] = {
-	    {L"FileVersion", L"1, 0, 0, 1"},       {L"ProductVersion", L"1, 0, 0, 1"},
-	    {L"FileDescription", L"Quasel DLL"},   {L"InternalName", L"Quasel"},
-	    {L"OriginalFilename", L"Quasel.DLL"},  {L"ProductName", L"Quasel LCD command library"},
+	    {L"FileVersion", L"1, 0, 0, 1"}, {L"ProductVersion", L"1, 0, 0, 1"},   {L"FileDescription", L"Quasel DLL"},
+	    {L"InternalName", L"Quasel"},    {L"OriginalFilename", L"Quasel.DLL"}, {L"ProductName", L"Quasel LCD command library"},
 	};
 	for (const auto &field : fields)
 		EXPECT_EQ(Value(field.name), field.value) << std::string(field.name, field.name + wcslen(field.name));
@@ -90,12 +89,15 @@ TEST(QuaselStrings, String101IsTheSocketsMessageInUnicodeAndInCodePage932)
 
 	wchar_t wide[128] = {};
 	EXPECT_GT(LoadStringW(library, 101, wide, 128), 0);
-	EXPECT_STREQ(wide, L"Windows \uFF7F\uFF79\uFF6F\uFF84\u306E\u521D\u671F\u5316\u306B\u5931\u6557\u3057\u307E\u3057\u305F\u3002");
+	EXPECT_STREQ(wide,
+	             L"Windows \uFF7F\uFF79\uFF6F\uFF84\u306E\u521D\u671F\u5316\u306B\u5931\u6557\u3057\u307E\u3057\u305F\u3002");
 
 	// What the message box gets: half-width katakana are one byte each in 932.
 	char ansi[128] = {};
 	EXPECT_GT(LoadStringA(library, 101, ansi, sizeof ansi), 0);
-	EXPECT_STREQ(ansi, "Windows \xBF\xB9\xAF\xC4\x82\xCC\x8F\x89\x8A\xFA\x89\xBB\x82\xC9\x8E\xB8\x94\x73\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42");
+	EXPECT_STREQ(
+	    ansi,
+	    "Windows \xBF\xB9\xAF\xC4\x82\xCC\x8F\x89\x8A\xFA\x89\xBB\x82\xC9\x8E\xB8\x94\x73\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42");
 	FreeLibrary(library);
 }
 

@@ -156,10 +156,7 @@ TEST_F(SearchOrderTest, PathIsSearchedLast)
 	EXPECT_EQ(Attach(), "result=0\ndownload=" + Module(OnPath()) + "\n");
 }
 
-TEST_F(SearchOrderTest, NotFoundAnywhereGivesNoFileAndNoBoardCall)
-{
-	EXPECT_EQ(Attach(), "result=-65534\n");
-}
+TEST_F(SearchOrderTest, NotFoundAnywhereGivesNoFileAndNoBoardCall) { EXPECT_EQ(Attach(), "result=-65534\n"); }
 
 // A PATH directory whose Quasel.atf has a full path of `length` characters.
 std::wstring DeepDirectory(const std::wstring &parent, std::size_t length)
@@ -177,8 +174,7 @@ TEST_F(SearchOrderTest, FoundPathMustFitThe260CharacterBuffer)
 		const std::wstring dir = L"\\\\?\\" + deep, module = dir + L"\\Quasel.atf";
 		EXPECT_TRUE(CreateDirectoryW(dir.c_str(), nullptr)) << GetLastError();
 		WriteFile(module);
-		const std::string expected = length < 260 ? "result=0\ndownload=" + Narrow(deep) + "\\Quasel.atf\n"
-		                                          : "result=-65534\n";
+		const std::string expected = length < 260 ? "result=0\ndownload=" + Narrow(deep) + "\\Quasel.atf\n" : "result=-65534\n";
 		EXPECT_EQ(Attach(deep), expected) << length << " characters";
 		RemoveTree(dir);
 	}

@@ -83,8 +83,8 @@ DWORD WINAPI WatchForBox(LPVOID)
 	}
 	BoxContents contents;
 	EnumChildWindows(box, ReadChild, reinterpret_cast<LPARAM>(&contents));
-	std::printf("box caption=%s text=%s icon=%d buttons=%s\n", Utf8(TextOf(box)).c_str(),
-	            Utf8(contents.text).c_str(), contents.icon ? 1 : 0, Utf8(contents.buttons).c_str());
+	std::printf("box caption=%s text=%s icon=%d buttons=%s\n", Utf8(TextOf(box)).c_str(), Utf8(contents.text).c_str(),
+	            contents.icon ? 1 : 0, Utf8(contents.buttons).c_str());
 	std::fflush(stdout);
 	return 0;
 }
@@ -96,8 +96,7 @@ int main()
 	// The fake is loaded first and stays, so its counters outlive Quasel's failed load.
 	HMODULE wsock = LoadLibraryW(L"wsock32.dll");
 	using Calls = void(WINAPI *)(LONG *, LONG *, WORD *);
-	auto calls = wsock ? reinterpret_cast<Calls>(reinterpret_cast<void *>(GetProcAddress(wsock, "FakeWsock32Calls")))
-	                   : nullptr;
+	auto calls = wsock ? reinterpret_cast<Calls>(reinterpret_cast<void *>(GetProcAddress(wsock, "FakeWsock32Calls"))) : nullptr;
 	if (calls == nullptr) {
 		std::printf("fake wsock32.dll not loaded\n");
 		return 2;

@@ -26,33 +26,45 @@ typedef DWORD COLORREF;
 
 // Narrow strings are bytes in the ANSI code page 932.
 typedef char TCHAR;
-typedef const char* LPCSTR;
-typedef const char* LPCTSTR;
-typedef char* LPSTR;
-typedef char* LPTSTR;
+typedef const char *LPCSTR;
+typedef const char *LPCTSTR;
+typedef char *LPSTR;
+typedef char *LPTSTR;
 
 // Opaque handles; only the library looks inside them.
 struct HWND__;
 struct HICON__;
 struct HDC__;
 struct HMENU__;
-typedef HWND__* HWND;
-typedef HICON__* HICON;
+typedef HWND__ *HWND;
+typedef HICON__ *HICON;
 typedef HICON HCURSOR;
-typedef HDC__* HDC;
-typedef HMENU__* HMENU;
+typedef HDC__ *HDC;
+typedef HMENU__ *HMENU;
 
 typedef void (*TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 
-struct POINT { LONG x; LONG y; };
-struct SIZE { LONG cx; LONG cy; };
-struct RECT { LONG left; LONG top; LONG right; LONG bottom; };
-typedef RECT* LPRECT;
-typedef const RECT* LPCRECT;
+struct POINT {
+	LONG x;
+	LONG y;
+};
+struct SIZE {
+	LONG cx;
+	LONG cy;
+};
+struct RECT {
+	LONG left;
+	LONG top;
+	LONG right;
+	LONG bottom;
+};
+typedef RECT *LPRECT;
+typedef const RECT *LPCRECT;
 
 #define LOWORD(l) (static_cast<WORD>(static_cast<std::uintptr_t>(l) & 0xFFFF))
 #define HIWORD(l) (static_cast<WORD>((static_cast<std::uintptr_t>(l) >> 16) & 0xFFFF))
-#define MAKEWPARAM(l, h) (static_cast<WPARAM>((static_cast<DWORD>(static_cast<WORD>(l))) | (static_cast<DWORD>(static_cast<WORD>(h)) << 16)))
+#define MAKEWPARAM(l, h)                                                                                                         \
+	(static_cast<WPARAM>((static_cast<DWORD>(static_cast<WORD>(l))) | (static_cast<DWORD>(static_cast<WORD>(h)) << 16)))
 #define RGB(r, g, b) (static_cast<COLORREF>((BYTE)(r) | ((WORD)(BYTE)(g) << 8) | ((DWORD)(BYTE)(b) << 16)))
 
 // Marks message handlers in class declarations (expands to nothing).
@@ -162,4 +174,4 @@ typedef const RECT* LPCRECT;
 #define BS_PUSHBUTTON 0x0000u
 #define BS_DEFPUSHBUTTON 0x0001u
 
-#endif  // _WIN32
+#endif // _WIN32

@@ -42,8 +42,7 @@ std::string ReadUntilEnd(int fd, pid_t group, const std::string &command)
 	std::string out;
 	for (;;) {
 		if (!killed) {
-			const auto left =
-			    std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
+			const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
 			pollfd p{fd, POLLIN, 0};
 			const int ready = left.count() > 0 ? ::poll(&p, 1, static_cast<int>(left.count())) : 0;
 			if (ready < 0)
@@ -67,8 +66,7 @@ std::string ReadUntilEnd(int fd, pid_t group, const std::string &command)
 
 } // namespace
 
-VBoardProcess::VBoardProcess(std::string vboardExe, std::string socketDir, uint32_t board,
-                             std::vector<std::string> extraArgs)
+VBoardProcess::VBoardProcess(std::string vboardExe, std::string socketDir, uint32_t board, std::vector<std::string> extraArgs)
     : exe_(std::move(vboardExe)), dir_(std::move(socketDir)), board_(board)
 {
 	::setenv("VBOARD_DIR", dir_.c_str(), 1);
@@ -102,10 +100,7 @@ VBoardProcess::~VBoardProcess()
 	}
 }
 
-std::string VBoardProcess::SocketPath() const
-{
-	return dir_ + "/board-" + std::to_string(board_) + ".sock";
-}
+std::string VBoardProcess::SocketPath() const { return dir_ + "/board-" + std::to_string(board_) + ".sock"; }
 
 void VBoardProcess::Signal(int signal)
 {

@@ -17,8 +17,7 @@ class VBoardProcess {
 public:
 	// Starts `vboard --board N` plus `extraArgs` with VBOARD_DIR = `socketDir`
 	// and waits until its socket is there.
-	VBoardProcess(std::string vboardExe, std::string socketDir, uint32_t board,
-	              std::vector<std::string> extraArgs = {});
+	VBoardProcess(std::string vboardExe, std::string socketDir, uint32_t board, std::vector<std::string> extraArgs = {});
 	~VBoardProcess();
 	VBoardProcess(const VBoardProcess &) = delete;
 	VBoardProcess &operator=(const VBoardProcess &) = delete;

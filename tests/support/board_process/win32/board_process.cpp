@@ -58,8 +58,7 @@ bool Start(const std::vector<std::string> &argv, HANDLE out, bool withStderr, PR
 		startup.hStdOutput = out;
 		startup.hStdError = withStderr ? out : ::GetStdHandle(STD_ERROR_HANDLE);
 	}
-	return ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, out != nullptr, 0, nullptr, nullptr, &startup,
-	                        &info);
+	return ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, out != nullptr, 0, nullptr, nullptr, &startup, &info);
 }
 
 std::string FreshTag()
@@ -78,10 +77,7 @@ std::string BesideThisProgram(const std::string &relative)
 	return full.substr(0, full.find_last_of("\\/") + 1) + relative;
 }
 
-void UseBoardTag(const std::string &tag)
-{
-	::_wputenv((std::wstring(L"VBOARD_DIR=") + board_os::Widen(tag)).c_str());
-}
+void UseBoardTag(const std::string &tag) { ::_wputenv((std::wstring(L"VBOARD_DIR=") + board_os::Widen(tag)).c_str()); }
 
 BoardProcess::BoardProcess(std::string vboardExe, uint32_t board, std::vector<std::string> extraArgs, std::string tag)
     : exe_(std::move(vboardExe)), board_(board), tag_(tag.empty() ? FreshTag() : std::move(tag))
@@ -112,10 +108,7 @@ BoardProcess::~BoardProcess()
 	Kill();
 }
 
-std::string BoardProcess::PipeName() const
-{
-	return board_os::BoardSocketPath(board_os::ResolveSocketDir(false).path, board_);
-}
+std::string BoardProcess::PipeName() const { return board_os::BoardSocketPath(board_os::ResolveSocketDir(false).path, board_); }
 
 void BoardProcess::Kill()
 {

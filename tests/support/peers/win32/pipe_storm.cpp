@@ -64,9 +64,9 @@ void Impostor(const std::wstring &name, const std::atomic<bool> &stop)
 	};
 	std::vector<HANDLE> events;
 	for (Instance &instance : instances) {
-		instance.pipe = board_os::KernelHandle(
-		    ::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED, PIPE_TYPE_BYTE | PIPE_WAIT,
-		                       PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr));
+		instance.pipe = board_os::KernelHandle(::CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
+		                                                          PIPE_TYPE_BYTE | PIPE_WAIT, PIPE_UNLIMITED_INSTANCES, 4096,
+		                                                          4096, 0, nullptr));
 		if (!instance.pipe.Valid())
 			return;
 		offer(instance);
