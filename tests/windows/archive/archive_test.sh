@@ -74,6 +74,7 @@ run() {   # run PROGRAM ARGS...: output without CRs in $WORK/out
   local rc=0
   (cd "$run_dir" && "$WINE_RUN" "$WINE_PREFIX" "$run_dir/$1.exe" "${@:2}") >"$WORK/out.raw" 2>&1 || rc=$?
   tr -d '\r' <"$WORK/out.raw" >"$WORK/out"
+  [[ $rc -eq 0 ]] || echo "(exit code $rc)" >>"$WORK/out"
   return $rc
 }
 shows() { lcd_json | jq -e "$1" >/dev/null || fail "the display fails '$1': $(lcd_json)"; }
