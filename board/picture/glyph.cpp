@@ -1,6 +1,6 @@
 #include "glyph.h"
 
-#include "rom_a00.h"
+#include "rom_glyphs.h"
 
 namespace lcdpicture {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "hd44780/rom_a00.h"
+#include "hd44780/rom_text.h"
 #include "os/text_output.h"
 
 namespace vboard {

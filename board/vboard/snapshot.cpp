@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "hd44780/rom_a00.h"
+#include "hd44780/rom_text.h"
 
 namespace vboard {
 namespace {

@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <string>
 
-#include "hd44780/rom_a00.h"
+#include "hd44780/rom_text.h"
 
 namespace {
 

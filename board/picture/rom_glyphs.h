@@ -1,4 +1,4 @@
-// The drawn character ROM A00 as a table, generated at build time from rom_a00.txt.
+// The drawn character ROM A00 as a table, generated at build time from rom_glyphs.txt.
 #pragma once
 
 #include "glyph.h"

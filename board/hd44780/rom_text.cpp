@@ -1,4 +1,4 @@
-#include "rom_a00.h"
+#include "rom_text.h"
 
 #include <array>
 #include <string>
