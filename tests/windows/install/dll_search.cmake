@@ -7,8 +7,12 @@
 cmake_minimum_required(VERSION 3.20)
 set(system_dlls advapi32 comctl32 comdlg32 gdi32 imm32 kernel32 msvcrt ntdll ole32 oleaut32
                 shell32 user32 version winmm ws2_32 wsock32)
-# The Wine prefixes in the build tree hold Windows itself: not looked into.
+# The Wine prefixes in the build tree hold Windows itself, and the archive
+# test's work folder holds the archive as unpacked, whose stand-in lies in
+# a folder of its own (the test puts it beside the programs it runs): not
+# looked into.
 execute_process(COMMAND find ${DIR} -name "wine-prefix*" -prune -o -name CMakeFiles -prune
+                        -o -path "*/tests/windows/archive/work" -prune
                         -o -type f ( -iname "*.exe" -o -iname "*.dll" ) -print
   OUTPUT_VARIABLE binaries OUTPUT_STRIP_TRAILING_WHITESPACE)
 string(REPLACE "\n" ";" binaries "${binaries}")
