@@ -49,27 +49,57 @@ std::wstring OwnerRecordName(const std::wstring &pipeName)
 	return L"Local\\" + pipeName.substr(last + 1);
 }
 
+std::wstring AdmissionPipeName(const std::wstring &pipeName, uint64_t key)
+{
+	wchar_t hex[17];
+	for (int i = 0; i < 16; ++i)
+		hex[i] = L"0123456789abcdef"[(key >> (60 - 4 * i)) & 0xF];
+	hex[16] = L'\0';
+	return pipeName + L"-host-" + hex;
+}
+
 namespace {
 
-// The process id the board owning pipe `name` recorded; 0 when no board
-// owns the name.
-DWORD OwnerOf(const std::wstring &name)
+// What the board owning pipe `name` recorded; a process id of 0 when no
+// board owns the name.
+OwnerRecord OwnerOf(const std::wstring &name)
 {
+	OwnerRecord owner;
 	const KernelHandle record(::OpenFileMappingW(FILE_MAP_READ, FALSE, OwnerRecordName(name).c_str()));
 	if (!record.Valid())
-		return 0;
-	const void *view = ::MapViewOfFile(record.Get(), FILE_MAP_READ, 0, 0, sizeof(DWORD));
+		return owner;
+	const void *view = ::MapViewOfFile(record.Get(), FILE_MAP_READ, 0, 0, sizeof(OwnerRecord));
 	if (!view)
-		return 0;
-	const DWORD pid = *static_cast<const volatile DWORD *>(view);
+		return owner;
+	const auto *published = static_cast<const volatile OwnerRecord *>(view);
+	owner.processId = published->processId;
+	owner.admissionKey = published->admissionKey;
 	::UnmapViewOfFile(view);
-	return pid;
+	return owner;
 }
 
 bool ServedBy(HANDLE pipe, DWORD owner)
 {
 	ULONG pid = 0;
 	return ::GetNamedPipeServerProcessId(pipe, &pid) && pid == owner;
+}
+
+enum class Attempt { Connected, Busy, Absent };
+
+// One try at an instance of pipe `name` served by process `owner`.
+Attempt TryInstance(const std::wstring &name, DWORD owner, PipeEnd &connected)
+{
+	// Identification level only: the board may learn who connects but
+	// cannot act as this user.
+	HANDLE pipe = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+	                            SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
+	if (pipe == INVALID_HANDLE_VALUE)
+		return ::GetLastError() == ERROR_PIPE_BUSY ? Attempt::Busy : Attempt::Absent;
+	KernelHandle end(pipe);
+	if (!ServedBy(pipe, owner))
+		return Attempt::Busy; // another process's instance under the name: closed, and the next one tried
+	connected = PipeEnd(std::move(end));
+	return Attempt::Connected;
 }
 
 } // namespace
@@ -81,23 +111,19 @@ PipeEnd ConnectLocal(const std::string &path, Deadline giveUp)
 	const std::wstring name = Widen(path);
 	if (name.empty())
 		return {};
-	const DWORD owner = OwnerOf(name);
-	if (owner == 0)
+	const OwnerRecord owner = OwnerOf(name);
+	if (owner.processId == 0)
 		return {};
+	const std::wstring admission = owner.admissionKey ? AdmissionPipeName(name, owner.admissionKey) : std::wstring();
 	for (;;) {
-		// Identification level only: the board may learn who connects but
-		// cannot act as this user.
-		HANDLE pipe = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-		                            SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
-		if (pipe != INVALID_HANDLE_VALUE) {
-			KernelHandle end(pipe);
-			if (ServedBy(pipe, owner))
-				return PipeEnd(std::move(end));
-			// Another process's instance under the board's name: closed, and
-			// the next one tried.
-		} else if (::GetLastError() != ERROR_PIPE_BUSY) {
+		PipeEnd end;
+		const Attempt attempt = TryInstance(name, owner.processId, end);
+		if (attempt == Attempt::Connected)
+			return end;
+		if (attempt == Attempt::Absent)
 			return {};
-		}
+		if (!admission.empty() && TryInstance(admission, owner.processId, end) == Attempt::Connected)
+			return end;
 		if (std::chrono::steady_clock::now() >= giveUp)
 			return {};
 		// Every instance is taken: tried again at once, giving up the CPU in

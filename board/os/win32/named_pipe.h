@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "kernel_handle.h"
@@ -40,9 +41,11 @@ enum class IoStatus { Ok, Timeout, Closed, Error };
 
 // Connects to the pipe named `path` (UTF-8), to an instance served by the
 // board that owns the name (OwnerRecordName): an instance another process
-// serves under the name is closed and the next one tried. Invalid when no
-// board owns the name, or none of its instances came free by `giveUp`
-// (the first form: about a second from now).
+// serves under the name is closed and the next one tried. While every
+// instance under the name is taken, the board's admission pipe
+// (AdmissionPipeName) is tried in turn. Invalid when no board owns the
+// name, or none of its instances came free by `giveUp` (the first form:
+// about a second from now).
 PipeEnd ConnectLocal(const std::string &path);
 PipeEnd ConnectLocal(const std::string &path, Deadline giveUp);
 
@@ -50,6 +53,19 @@ PipeEnd ConnectLocal(const std::string &path, Deadline giveUp);
 // its process id: a named object in this session, under the same user-only
 // security as the pipe, whose existence also claims the name.
 std::wstring OwnerRecordName(const std::wstring &pipeName);
+
+// What the owner record holds.
+struct OwnerRecord {
+	uint32_t processId = 0;
+	uint32_t unused = 0;
+	uint64_t admissionKey = 0; // names the admission pipe; 0: none
+};
+
+// The second pipe of the board owning `pipeName`, under the same security,
+// named by a key found only in its owner record: programs that connect in a
+// loop to the board's name cannot take its instances, so that a host finds
+// one free there.
+std::wstring AdmissionPipeName(const std::wstring &pipeName, uint64_t key);
 
 // Whether the process serving the pipe runs as this process's user.
 bool PeerIsSameUser(const PipeEnd &pipe);

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <sddl.h>
 
+#include <random>
+
 #include "user_identity.h"
 #include "utf8.h"
 
@@ -29,18 +31,31 @@ std::string SystemMessage(DWORD code)
 	return Narrow(message);
 }
 
-// Creates the owner record of pipe `name` with this process's id in it;
-// invalid when it exists already (another board owns the name).
-KernelHandle RecordOwner(const std::wstring &name, SECURITY_ATTRIBUTES &attributes)
+// A key that programs not reading the owner record cannot guess.
+uint64_t NewAdmissionKey()
 {
-	KernelHandle record(
-	    ::CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0, sizeof(DWORD), OwnerRecordName(name).c_str()));
+	std::random_device random;
+	LARGE_INTEGER counter{};
+	::QueryPerformanceCounter(&counter);
+	const uint64_t key = (static_cast<uint64_t>(random()) << 32 | random()) ^ static_cast<uint64_t>(counter.QuadPart) ^
+	                     (static_cast<uint64_t>(::GetCurrentProcessId()) << 20);
+	return key ? key : 1;
+}
+
+// Creates the owner record of pipe `name` with `owner` in it; invalid when
+// it exists already (another board owns the name).
+KernelHandle RecordOwner(const std::wstring &name, const OwnerRecord &owner, SECURITY_ATTRIBUTES &attributes)
+{
+	KernelHandle record(::CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0, sizeof(OwnerRecord),
+	                                         OwnerRecordName(name).c_str()));
 	if (!record.Valid() || ::GetLastError() == ERROR_ALREADY_EXISTS)
 		return {};
-	void *view = ::MapViewOfFile(record.Get(), FILE_MAP_WRITE, 0, 0, sizeof(DWORD));
+	void *view = ::MapViewOfFile(record.Get(), FILE_MAP_WRITE, 0, 0, sizeof(OwnerRecord));
 	if (!view)
 		return {};
-	*static_cast<volatile DWORD *>(view) = ::GetCurrentProcessId();
+	auto *published = static_cast<volatile OwnerRecord *>(view);
+	published->admissionKey = owner.admissionKey;
+	published->processId = owner.processId;
 	::UnmapViewOfFile(view);
 	return record;
 }
@@ -52,6 +67,7 @@ struct PipeListener::Instance {
 	KernelHandle event = NewEvent(); // reset by each connect as it starts
 	OVERLAPPED overlapped{};
 	bool connectedAtOnce = false;
+	bool admission = false; // on the admission pipe
 };
 
 std::unique_ptr<PipeListener> PipeListener::Listen(const std::string &path, std::string &error)
@@ -71,15 +87,23 @@ std::unique_ptr<PipeListener> PipeListener::Listen(const std::string &path, std:
 		return nullptr;
 	}
 	SECURITY_ATTRIBUTES attributes{sizeof attributes, listener->securityDescriptor_, FALSE};
-	listener->claim_ = RecordOwner(listener->name_, attributes);
+	OwnerRecord owner;
+	owner.processId = ::GetCurrentProcessId();
+	owner.admissionKey = NewAdmissionKey();
+	listener->admissionName_ = AdmissionPipeName(listener->name_, owner.admissionKey);
+	listener->claim_ = RecordOwner(listener->name_, owner, attributes);
 	if (!listener->claim_.Valid()) {
 		error = path + ": another board is already running there";
 		return nullptr;
 	}
-	for (int i = 0; i < kWaitingInstances; ++i) {
+	// The admission pipe's instances first: the lowest signalled event is
+	// served first.
+	for (int i = 0; i < kInstances; ++i) {
 		listener->instances_.push_back(std::make_unique<Instance>());
 		Instance &instance = *listener->instances_.back();
-		if (!instance.event.Valid() || !listener->Offer(instance, i == 0, error))
+		instance.admission = i < kAdmissionInstances;
+		const bool first = i == 0 || i == kAdmissionInstances;
+		if (!instance.event.Valid() || !listener->Offer(instance, first, error))
 			return nullptr;
 		listener->events_.push_back(instance.event.Get());
 	}
@@ -105,11 +129,12 @@ bool PipeListener::Offer(Instance &instance, bool first, std::string &error)
 	SECURITY_ATTRIBUTES attributes{sizeof attributes, securityDescriptor_, FALSE};
 	const DWORD openMode = PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0);
 	const DWORD pipeMode = PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS;
-	instance.pipe = KernelHandle(::CreateNamedPipeW(name_.c_str(), openMode, pipeMode, PIPE_UNLIMITED_INSTANCES, kPipeBuffer,
-	                                                kPipeBuffer, 0, &attributes));
+	const std::wstring &name = instance.admission ? admissionName_ : name_;
+	instance.pipe = KernelHandle(
+	    ::CreateNamedPipeW(name.c_str(), openMode, pipeMode, PIPE_UNLIMITED_INSTANCES, kPipeBuffer, kPipeBuffer, 0, &attributes));
 	if (!instance.pipe.Valid()) {
 		const DWORD code = ::GetLastError();
-		error = Narrow(name_) + ": " +
+		error = Narrow(name) + ": " +
 		        (first && code == ERROR_ACCESS_DENIED ? "another board is already running there" : SystemMessage(code));
 		return false;
 	}
@@ -134,28 +159,51 @@ bool PipeListener::Offer(Instance &instance, bool first, std::string &error)
 			break;
 		::DisconnectNamedPipe(instance.pipe.Get());
 	}
-	error = Narrow(name_) + ": " + SystemMessage(code);
+	error = Narrow(name) + ": " + SystemMessage(code);
 	instance.pipe.Reset();
 	return false;
 }
 
+// The admission pipe's instances are looked at first; those under the
+// board's name in turn from the one after the last taken, so that clients
+// taking the first instances again and again cannot leave a connection on
+// a later one untaken.
 PipeEnd PipeListener::Accept(std::string &error)
 {
-	for (const auto &slot : instances_) {
-		Instance &instance = *slot;
-		if (!instance.pipe.Valid() || (!instance.connectedAtOnce && !HasOverlappedIoCompleted(&instance.overlapped)))
-			continue;
-		DWORD ignored = 0;
-		const bool connected = instance.connectedAtOnce ||
-		                       ::GetOverlappedResult(instance.pipe.Get(), &instance.overlapped, &ignored, FALSE) ||
-		                       ::GetLastError() == ERROR_PIPE_CONNECTED;
-		KernelHandle taken = std::move(instance.pipe);
-		if (!Offer(instance, false, error))
+	for (std::size_t i = 0; i < instances_.size(); ++i) {
+		const bool admission = i < kAdmissionInstances;
+		const std::size_t index =
+		    admission ? i : kAdmissionInstances + (nextPublic_ + i - kAdmissionInstances) % kWaitingInstances;
+		bool failed = false;
+		PipeEnd taken = Take(*instances_[index], failed, error);
+		if (failed)
 			return {};
-		if (connected)
-			return PipeEnd(std::move(taken));
+		if (!taken.Valid())
+			continue;
+		if (!admission)
+			nextPublic_ = (index - kAdmissionInstances + 1) % kWaitingInstances;
+		return taken;
 	}
 	return {};
+}
+
+// The connected end of `instance`, with another offered in its place; an
+// invalid end when nobody is connected there (one whose client left
+// already is offered again). `failed` is set when no instance can be
+// offered in its place.
+PipeEnd PipeListener::Take(Instance &instance, bool &failed, std::string &error)
+{
+	if (!instance.pipe.Valid() || (!instance.connectedAtOnce && !HasOverlappedIoCompleted(&instance.overlapped)))
+		return {};
+	DWORD ignored = 0;
+	const bool connected = instance.connectedAtOnce ||
+	                       ::GetOverlappedResult(instance.pipe.Get(), &instance.overlapped, &ignored, FALSE) ||
+	                       ::GetLastError() == ERROR_PIPE_CONNECTED;
+	KernelHandle taken = std::move(instance.pipe);
+	failed = !Offer(instance, false, error);
+	if (failed || !connected)
+		return {};
+	return PipeEnd(std::move(taken));
 }
 
 } // namespace board_os

@@ -7,7 +7,8 @@
 // name: the first instance is created with FILE_FLAG_FIRST_PIPE_INSTANCE,
 // and the owner record (OwnerRecordName), which hosts read to tell the
 // board's instances from another process's, guards systems that ignore the
-// flag.
+// flag. The record also names the admission pipe, whose instances wait
+// for hosts that read it.
 #pragma once
 
 #include <memory>
@@ -27,11 +28,14 @@ public:
 	PipeListener(const PipeListener &) = delete;
 	PipeListener &operator=(const PipeListener &) = delete;
 
-	// How many instances wait for hosts; a program waiting for hosts waits
-	// on this many events.
+	// How many instances wait for hosts under the board's name, and how many
+	// more on its admission pipe (AdmissionPipeName); a program waiting for
+	// hosts waits on kInstances events.
 	static constexpr int kWaitingInstances = 8;
+	static constexpr int kAdmissionInstances = 2;
+	static constexpr int kInstances = kWaitingInstances + kAdmissionInstances;
 
-	// The instances' events, each signalled once a host has connected to it
+	// The instances' events, admission pipe's first, each signalled once a host has connected to it
 	// (and until it is taken by Accept).
 	const std::vector<void *> &ConnectEvents() const { return events_; }
 
@@ -45,12 +49,15 @@ private:
 
 	PipeListener() = default;
 	bool Offer(Instance &instance, bool first, std::string &error);
+	PipeEnd Take(Instance &instance, bool &failed, std::string &error);
 
 	std::wstring name_;
+	std::wstring admissionName_;
 	void *securityDescriptor_ = nullptr; // LocalAlloc'd
 	KernelHandle claim_;                 // the owner record
 	std::vector<std::unique_ptr<Instance>> instances_;
 	std::vector<void *> events_;
+	std::size_t nextPublic_ = 0; // where the look for a connection under the board's name starts
 };
 
 } // namespace board_os

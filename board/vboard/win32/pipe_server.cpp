@@ -25,7 +25,7 @@ bool StillThere(const board_os::PipeEnd &pipe, DWORD &available)
 }
 
 // Termination, stop, and each waiting instance of the pipe.
-constexpr DWORD kOwnHandles = 2 + board_os::PipeListener::kWaitingInstances;
+constexpr DWORD kOwnHandles = 2 + board_os::PipeListener::kInstances;
 
 // One direction of a connection: an overlapped operation and its event.
 struct Channel {

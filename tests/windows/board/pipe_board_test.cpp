@@ -212,13 +212,10 @@ TEST_F(PipeBoardTest, PeerThatNeverReadsDoesNotHoldUpTheHolder)
 	EXPECT_LT(worst, 0.5); // well under the transfer timeout
 }
 
-// The pipe's DACL has one entry, for this user; its name has the user's;
-// and a host's end of it is not inherited by programs the host starts.
-TEST_F(PipeBoardTest, PipeLetsInOnlyThisUser)
+// A host's end of a board's pipe: not inherited by programs the host
+// starts, and the pipe's DACL has one entry, for this user.
+void ExpectOnlyThisUser(const board_os::PipeEnd &pipe)
 {
-	EXPECT_NE(board_->PipeName().find("vboard-" + board_os::CurrentUserName() + "-"), std::string::npos);
-	board_os::PipeEnd pipe = board_os::ConnectLocal(board_->PipeName());
-	ASSERT_TRUE(pipe.Valid());
 	DWORD flags = 0;
 	ASSERT_TRUE(::GetHandleInformation(pipe.Get(), &flags));
 	EXPECT_EQ(flags & HANDLE_FLAG_INHERIT, 0u);
@@ -238,6 +235,47 @@ TEST_F(PipeBoardTest, PipeLetsInOnlyThisUser)
 	EXPECT_EQ(board_os::Narrow(sid), board_os::CurrentUserSid());
 	::LocalFree(sid);
 	::LocalFree(descriptor);
+}
+
+// The admission pipe named in the board's owner record, opened directly.
+board_os::PipeEnd OpenAdmissionPipe(const std::string &pipeName)
+{
+	const std::wstring name = board_os::Widen(pipeName);
+	const board_os::KernelHandle record(::OpenFileMappingW(FILE_MAP_READ, FALSE, board_os::OwnerRecordName(name).c_str()));
+	if (!record.Valid())
+		return {};
+	const void *view = ::MapViewOfFile(record.Get(), FILE_MAP_READ, 0, 0, sizeof(board_os::OwnerRecord));
+	if (!view)
+		return {};
+	const uint64_t key = static_cast<const board_os::OwnerRecord *>(view)->admissionKey;
+	::UnmapViewOfFile(view);
+	if (key == 0)
+		return {};
+	const std::wstring admission = board_os::AdmissionPipeName(name, key);
+	return board_os::PipeEnd(board_os::KernelHandle(
+	    ::CreateFileW(admission.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
+}
+
+ULONG ServerOf(const board_os::PipeEnd &pipe)
+{
+	ULONG pid = 0;
+	return ::GetNamedPipeServerProcessId(pipe.Get(), &pid) ? pid : 0;
+}
+
+// Both of the board's pipes, its name and the admission pipe its owner
+// record names, let in only this user; the name has the user's; the
+// admission pipe is served by the board itself.
+TEST_F(PipeBoardTest, PipesLetInOnlyThisUser)
+{
+	EXPECT_NE(board_->PipeName().find("vboard-" + board_os::CurrentUserName() + "-"), std::string::npos);
+	board_os::PipeEnd pipe = board_os::ConnectLocal(board_->PipeName());
+	ASSERT_TRUE(pipe.Valid());
+	ExpectOnlyThisUser(pipe);
+	board_os::PipeEnd admission = OpenAdmissionPipe(board_->PipeName());
+	ASSERT_TRUE(admission.Valid());
+	ExpectOnlyThisUser(admission);
+	EXPECT_NE(ServerOf(admission), 0u);
+	EXPECT_EQ(ServerOf(admission), ServerOf(pipe));
 }
 
 struct UnavailableOption {

@@ -71,6 +71,7 @@ TEST_F(PipeStormTest, EveryOpenSucceedsAndTheHolderIsNeverDisturbed)
 {
 	const Storm storms[] = {
 	    {"4 threads connecting and dropping", board_testing::ConnectAndDrop, 4},
+	    {"32 threads connecting and dropping", board_testing::ConnectAndDrop, 32},
 	    {"a peer reconnecting", board_testing::Reconnect, 1},
 	    {"a process serving 8 instances of its own under the name", board_testing::Impostor, 1},
 	};
