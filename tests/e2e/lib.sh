@@ -98,6 +98,62 @@ type_text() { bind_keysyms "$1"; xdotool type --delay 40 "$1"; }
 
 orbelin_running() { kill -0 "$ORBELIN_PID" 2>/dev/null; }
 
+# The steps both platforms' scenarios share. Windows programs under Wine
+# take longer to open their windows: wine_lib.sh sets WINDOW_WAIT higher.
+WINDOW_WAIT=${WINDOW_WAIT:-10}
+
+# main_window: waits for Orbelin's window and gives its id.
+main_window() {
+  wait_for "$WINDOW_WAIT" window_named Orbelin || fail "the Orbelin window did not appear"
+  window_named Orbelin
+}
+
+# line1_matches SECONDS [PATTERN]: waits until line 1 matches the extended
+# regular expression (by default any clock line "MM/DD HH:MM:SS" and six blanks).
+CLOCK_LINE='^[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} {6}$'
+line1_matches() {
+  wait_for "$1" sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -Eq '${2:-$CLOCK_LINE}'"
+}
+
+# expect_clock_ticks FIRST: line 1, which showed FIRST, has changed 2.2 s later.
+expect_clock_ticks() {
+  sleep 2.2
+  local later; later=$(lcd_line 1)
+  [[ $later != "$1" ]] || fail "the clock does not tick: '$later'"
+  note "clock: '$1' then '$later'"
+}
+
+# show_text WINDOW TEXT: types TEXT into the edit box and presses 表示.
+show_text() {
+  focus "$1"
+  keys Tab
+  type_text "$2"
+  keys Tab space
+}
+
+# press_to_end KEY...: the keys (ending with Return on 終了) end Orbelin.
+press_to_end() {
+  keys "$@"
+  wait_for 10 sh -c "! kill -0 $ORBELIN_PID" || fail "Enter did not end Orbelin"
+}
+
+# message_before_window SHOT: without a board the message comes first, alone;
+# closing it opens the main window and Orbelin goes on. Screenshots
+# SHOT_message and SHOT_window.
+message_before_window() {
+  wait_for "$WINDOW_WAIT" window_named Orbelin || fail "no message box"
+  sleep 0.5
+  shot "$1_message"
+  [[ $(visible_window_count '^Orbelin$') -eq 1 ]] || fail "the main window showed before the message was closed"
+  local box; box=$(window_named Orbelin)
+  focus "$box"
+  keys Return
+  wait_for 10 sh -c "xdotool search --onlyvisible --name '^Orbelin\$' | grep -vqx $box" \
+    || fail "the main window did not open after the message"
+  shot "$1_window"
+  orbelin_running || fail "Orbelin ended"
+}
+
 # orbelin_alone_shows_clock [VAR=VALUE...]: runs $ORBELIN from / with nothing
 # in its environment but PATH, DISPLAY, VBOARD_DIR, TZ and the given
 # variables, and waits for the clock on line 1: an installed Orbelin finds
@@ -107,8 +163,17 @@ orbelin_alone_shows_clock() {
     >"$WORK/orbelin.log" 2>&1 &
   ORBELIN_PID=$!
   PIDS+=($ORBELIN_PID)
-  wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -Eq '^[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} {6}\$'" \
-    || fail "$ORBELIN shows no clock: '$(lcd_line 1)'; its output: $(cat "$WORK/orbelin.log")"
+  line1_matches 10 || fail "$ORBELIN shows no clock: '$(lcd_line 1)'; its output: $(cat "$WORK/orbelin.log")"
+}
+
+# install_moved: installs $BUILD_DIR and moves the install to
+# $WORK/installed (in $installed; BIN_DIR its bin/), so that only files that
+# find each other relative to their own place work.
+install_moved() {
+  installed="$WORK/installed"
+  cmake --install "$BUILD_DIR" --prefix "$WORK/staging" >"$WORK/install.log" || fail "install failed"
+  mv "$WORK/staging" "$installed"
+  BIN_DIR="$installed/bin"
 }
 
 # isolate_orbelin: Orbelin alone in $WORK/bin (its libraries in $WORK/lib,

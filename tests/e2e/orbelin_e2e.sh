@@ -3,12 +3,6 @@
 # driven with xdotool. Usage: orbelin_e2e.sh SCENARIO
 source "$(dirname "$0")/lib.sh"
 
-# Orbelin's window is up: returns its id.
-main_window() {
-  wait_for 10 window_named Orbelin || fail "the Orbelin window did not appear"
-  window_named Orbelin
-}
-
 # The clock starts at a fixed time and keeps ticking; text reaches line 2 as
 # bytes; Enter ends the program and the display keeps both lines.
 scenario_clock_and_text() {
@@ -18,20 +12,13 @@ scenario_clock_and_text() {
     LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
   local win; win=$(main_window)
 
-  wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -q '^02/01 09:05:'" \
-    || fail "line 1 shows no clock: '$(lcd_line 1)'"
+  line1_matches 10 '^02/01 09:05:' || fail "line 1 shows no clock: '$(lcd_line 1)'"
   local first; first=$(lcd_line 1)
   [[ ${#first} -eq 20 ]] || fail "line 1 is not 20 characters: '$first'"
   [[ $first =~ ^02/01\ 09:05:(0[3-9]|1[0-9])\ {6}$ ]] || fail "unexpected clock line '$first'"
-  sleep 2.2
-  local later; later=$(lcd_line 1)
-  [[ $later != "$first" ]] || fail "the clock does not tick: '$later'"
-  note "clock: '$first' then '$later'"
+  expect_clock_ticks "$first"
 
-  focus "$win"
-  keys Tab
-  type_text "ﾃｽﾄ HELLO"
-  keys Tab space
+  show_text "$win" "ﾃｽﾄ HELLO"
   wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 | sed -n 2p | grep -q '^ﾃｽﾄ HELLO'" \
     || fail "line 2 shows '$(lcd_line 2)'"
   # grep reads a variable, not a pipe: with pipefail an early exit of grep -q
@@ -41,8 +28,7 @@ scenario_clock_and_text() {
     || fail "the katakana did not reach the display as bytes C3 BD C4: $(lcd_json)"
   shot clock_and_text
 
-  keys shift+Tab shift+Tab Return
-  wait_for 10 sh -c "! kill -0 $ORBELIN_PID" || fail "Enter did not end Orbelin"
+  press_to_end shift+Tab shift+Tab Return
   local line1; line1=$(lcd_line 1)
   [[ $line1 =~ ^02/01\ 09:05: ]] || fail "line 1 was not kept: '$line1'"
   [[ $(lcd_line 2) == "ﾃｽﾄ HELLO"* ]] || fail "line 2 was not kept: '$(lcd_line 2)'"
@@ -52,17 +38,7 @@ scenario_clock_and_text() {
 scenario_no_board() {
   start_x
   start_orbelin
-  wait_for 10 window_named Orbelin || fail "no message box"
-  sleep 0.3
-  shot no_board_message
-  [[ $(visible_window_count Orbelin) -eq 1 ]] || fail "the main window showed before the message was closed"
-  local box; box=$(window_named Orbelin)
-  focus "$box"
-  keys Return
-  wait_for 5 sh -c "[ \$(xdotool search --onlyvisible --name '^Orbelin\$' | wc -l) -ge 1 ] && ! xdotool search --onlyvisible --name '^Orbelin\$' | grep -qx $box" \
-    || fail "the main window did not open after the message"
-  shot no_board_window
-  orbelin_running || fail "Orbelin ended"
+  message_before_window no_board
 }
 
 # Without Quasel.atf next to the program or on the path: the download message,

@@ -9,10 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 BIN_DIR=/nonexistent ARTIFACT_DIR=${ARTIFACT_DIR:-/tmp}
 source "$here/../e2e/lib.sh"
 
-installed="$WORK/installed"
-cmake --install "$BUILD_DIR" --prefix "$WORK/staging" >"$WORK/install.log" || fail "install failed"
-mv "$WORK/staging" "$installed"
-BIN_DIR="$installed/bin"
+install_moved
 start_board
 
 note "the moved vboard draws with its own drawing module"

@@ -3,11 +3,6 @@
 # in a private Xvfb, driven with xdotool. Usage: orbelin_wine_e2e.sh SCENARIO
 source "$(dirname "$0")/wine_lib.sh"
 
-main_window() {
-  wait_for 30 window_named Orbelin || fail "the Orbelin window did not appear"
-  window_named Orbelin
-}
-
 # lcd_bytes N: the 20 bytes of line N (1-based) as decimal numbers, from the
 # controller's display RAM (40 cells a line); the line's text in the state
 # is the character ROM's.
@@ -26,25 +21,17 @@ scenario_clock_and_text() {
   start_board
   start_orbelin
   local win; win=$(main_window)
-  wait_for 20 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -Eq '^[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} {6}\$'" \
-    || fail "line 1 shows no clock: '$(lcd_line 1)'"
+  line1_matches 20 || fail "line 1 shows no clock: '$(lcd_line 1)'"
   local first; first=$(lcd_line 1)
   [[ ${first:0:5} == "$(date -u +%m/%d)" ]] || note "date on line 1 '${first:0:5}' (the day may just have changed)"
-  sleep 2.2
-  local later; later=$(lcd_line 1)
-  [[ $later != "$first" ]] || fail "the clock does not tick: '$later'"
-  note "clock: '$first' then '$later'"
+  expect_clock_ticks "$first"
 
-  focus "$win"
-  keys Tab
-  type_text "ﾃｽﾄ HELLO"
-  keys Tab space
+  show_text "$win" "ﾃｽﾄ HELLO"
   wait_for 10 line2_is '195,189,196,32,72,69,76,76,79,*' \
     || fail "line 2 did not get the bytes C3 BD C4 ' HELLO': $(lcd_bytes 2)"
   shot wine_clock_and_text
 
-  keys shift+Tab Return
-  wait_for 10 sh -c "! kill -0 $ORBELIN_PID" || fail "Enter did not end Orbelin"
+  press_to_end shift+Tab Return
   [[ $(lcd_line 1) =~ ^[0-9]{2}/[0-9]{2}\  ]] || fail "line 1 was not kept: '$(lcd_line 1)'"
   [[ $(lcd_bytes 2) == 195,189,196,32,72,69,76,76,79* ]] || fail "line 2 was not kept: $(lcd_bytes 2)"
 }
@@ -56,10 +43,7 @@ scenario_byte_limit() {
   start_board
   start_orbelin
   local win; win=$(main_window)
-  focus "$win"
-  keys Tab
-  type_text "ﾃｽﾄxxxxxxxxxxxxxxxxxy"
-  keys Tab space
+  show_text "$win" "ﾃｽﾄxxxxxxxxxxxxxxxxxy"
   local kana20="195,189,196$(printf ',120%.0s' {1..17})"
   wait_for 10 line2_is "$kana20" || fail "line 2 is not the first 20 bytes typed: $(lcd_bytes 2)"
 
@@ -77,17 +61,7 @@ scenario_byte_limit() {
 scenario_no_board() {
   start_x
   start_orbelin
-  wait_for 30 window_named Orbelin || fail "no message box"
-  sleep 0.5
-  shot wine_no_board_message
-  [[ $(visible_window_count '^Orbelin$') -eq 1 ]] || fail "the main window showed before the message was closed"
-  local box; box=$(window_named Orbelin)
-  focus "$box"
-  keys Return
-  wait_for 10 sh -c "xdotool search --onlyvisible --name '^Orbelin\$' | grep -vqx $box" \
-    || fail "the main window did not open after the message"
-  shot wine_no_board_window
-  orbelin_running || fail "Orbelin ended"
+  message_before_window wine_no_board
 }
 
 # Without Quasel.atf beside the program or on the path: the download
@@ -159,8 +133,7 @@ scenario_board_by_name() {
   cd /
   start_x
   start_orbelin
-  wait_for 30 sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -Eq '^[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} {6}\$'" \
-    || fail "Orbelin.exe started from / shows no clock on the board plugged in from $WORK/a: '$(lcd_line 1)'"
+  line1_matches 30 || fail "Orbelin.exe started from / shows no clock on the board plugged in from $WORK/a: '$(lcd_line 1)'"
 }
 
 # The prefix has Marlett, the font Wine draws the caption buttons with
