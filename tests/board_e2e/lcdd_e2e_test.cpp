@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <spawn.h>
@@ -114,6 +115,13 @@ protected:
 		ASSERT_EQ(spawned, 0);
 	}
 
+	// What LCDd said, for a failure's message (it names a driver it could not load).
+	std::string LcddLog() const
+	{
+		std::ifstream in(dir_.Path() + "/LCDd.log");
+		return "LCDd's output:\n" + std::string(std::istreambuf_iterator<char>(in), {});
+	}
+
 	pid_t lcdd_ = -1;
 };
 
@@ -134,7 +142,7 @@ TEST_F(LcddTest, DrawsAClientScreen)
 	ASSERT_NE(port, 0);
 	StartLcdd(port);
 	LcddClient client;
-	ASSERT_TRUE(WaitFor([&] { return client.Connect(port); }));
+	ASSERT_TRUE(WaitFor([&] { return client.Connect(port); })) << LcddLog();
 	EXPECT_EQ(client.Say("hello").rfind("connect LCDproc 0.5.9", 0), 0u);
 	for (const char *line : {"screen_add s", "screen_set s -priority foreground -heartbeat off -name s", "widget_add s t title",
 	                         "widget_set s t {vboard}", "widget_add s str string", "widget_set s str 1 2 {Hello, LCDd}",
