@@ -1,17 +1,15 @@
 // What only the Windows build's board has, against a real vboard.exe over
-// its named pipe: peers that crowd, glance at or flood the pipe, what the
-// pipes let in, and the options the Windows build lacks. The rest of the
-// board's end-to-end tests are shared (tests/board_e2e).
+// its named pipe: what the pipes let in, and the options the Windows build
+// lacks. The rest of the board's end-to-end tests are shared
+// (tests/board_e2e).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <aclapi.h>
 #include <sddl.h>
 
-#include <algorithm>
-#include <chrono>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "board_fixture.h"
 #include "os/local_link.h"
@@ -20,64 +18,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
 // The board's own fixture, under the name of the pipe's tests.
 class PipeBoardTest : public BoardTest {};
-
-// Peers that misbehave on the pipe get the same treatment as on a socket:
-// a crowd of idle connections does not lock a new host out, and a peer that
-// pipelines requests and never reads its replies does not hold up the holder.
-TEST_F(PipeBoardTest, IdleCrowdDoesNotLockOutANewHost)
-{
-	std::vector<board_os::PipeEnd> crowd;
-	for (int i = 0; i < 40; ++i) {
-		crowd.push_back(board_os::ConnectLocal(board_->Address()));
-		ASSERT_TRUE(crowd.back().Valid()) << i;
-	}
-	Connect();
-	EXPECT_EQ(ATF_LCDPuts(handle_, "let in"), BRT_SUCCESS);
-	EXPECT_EQ(board_->Lines()[0], "let in              ");
-}
-
-TEST_F(PipeBoardTest, ClientsThatComeAndGoAtOnceDoNotStopTheBoard)
-{
-	// Each connects and closes again at once, as a program does that only
-	// looks whether a board is there; some are gone before the board has
-	// taken up the instance they came to.
-	for (int i = 0; i < 500; ++i) {
-		board_os::PipeEnd glance = board_os::ConnectLocal(board_->Address());
-		ASSERT_TRUE(glance.Valid()) << i;
-	}
-	Connect();
-	EXPECT_EQ(ATF_LCDPuts(handle_, "still here"), BRT_SUCCESS);
-	EXPECT_EQ(board_->Lines()[0], "still here          ");
-}
-
-TEST_F(PipeBoardTest, PeerThatNeverReadsDoesNotHoldUpTheHolder)
-{
-	Connect();
-	board_os::PipeEnd greedy = board_os::ConnectLocal(board_->Address());
-	ASSERT_TRUE(greedy.Valid());
-	// Two thousand JSON snapshot requests in one go, replies never read.
-	const uint8_t request[28] = {24, 0, 0, 0, 8, 2, 0, 0, 1};
-	std::vector<uint8_t> burst;
-	for (int i = 0; i < 2000; ++i)
-		burst.insert(burst.end(), request, request + sizeof request);
-	ASSERT_EQ(board_os::SendAll(greedy, burst.data(), burst.size(), Clock::now() + std::chrono::seconds(2)),
-	          board_os::IoStatus::Ok);
-
-	double worst = 0;
-	const auto until = Clock::now() + std::chrono::milliseconds(1500);
-	while (Clock::now() < until) {
-		const auto start = Clock::now();
-		ASSERT_EQ(ATF_LCDWriteData(handle_, 'x'), BRT_SUCCESS);
-		worst = std::max(worst, SecondsSince(start));
-	}
-	EXPECT_LT(worst, 0.5); // well under the transfer timeout
-}
 
 // A host's end of a board's pipe: not inherited by programs the host
 // starts, and the pipe's DACL has one entry, for this user.
