@@ -1,6 +1,6 @@
-// The stand-in and the board on Unix: descriptor hygiene, a board that
-// ends on SIGTERM, a socket directory open to others, and a fake board on
-// the socket whose replies carry no data.
+// The stand-in and the board on Unix: descriptor hygiene, a module path
+// that names a FIFO, a board that ends on SIGTERM, a socket directory open
+// to others, and a fake board on the socket whose replies carry no data.
 #include <algorithm>
 #include <csignal>
 #include <dirent.h>
@@ -50,6 +50,18 @@ TEST_F(BoardTest, HandlesLeakNoDescriptorsAndCloseOnExec)
 	for (BRT_HANDLE h = 1; h < 8; ++h)
 		BRT_Close(h);
 	EXPECT_EQ(OpenDescriptors(), before);
+}
+
+// A FIFO is no module file: the stand-in does not wait for a writer.
+TEST_F(BoardTest, DownloadRefusesAFifo)
+{
+	const board_testing::TempDir files;
+	handle_ = BRT_Open(0);
+	ASSERT_NE(handle_, 0u);
+	const std::string fifo = files.Path() + "/fifo.atf";
+	ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+	EXPECT_EQ(BRT_ATFDownload(handle_, fifo.c_str(), 0), BRT_ERROR_FILE_UNREADABLE);
+	EXPECT_EQ(BRT_ATFDownload(handle_, "Quasel.atf", 0), BRT_SUCCESS);
 }
 
 TEST_F(BoardTest, TerminatedBoardRemovesItsSocket)

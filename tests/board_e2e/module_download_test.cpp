@@ -1,7 +1,6 @@
 // BRT_ATFDownload with good and broken module files, through the stand-in
 // to a real board, which must go on running after each refusal.
 #include <fstream>
-#include <sys/stat.h>
 
 #include "board_fixture.h"
 #include "module/module_format.h"
@@ -92,9 +91,6 @@ TEST_F(ModuleFileTest, DownloadRefusesPathsThatAreNoModuleFile)
 	ASSERT_NE(handle_, 0u);
 	EXPECT_EQ(BRT_ATFDownload(handle_, files_.Path().c_str(), 0), BRT_ERROR_FILE_IS_DIR);
 	EXPECT_EQ(BRT_ATFDownload(handle_, (files_.Path() + "/missing.atf").c_str(), 0), BRT_ERROR_FILE_UNREADABLE);
-	const std::string fifo = files_.Path() + "/fifo.atf";
-	ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-	EXPECT_EQ(BRT_ATFDownload(handle_, fifo.c_str(), 0), BRT_ERROR_FILE_UNREADABLE);
 	EXPECT_EQ(BRT_ATFDownload(handle_, nullptr, 0), BRT_ERROR_INVALID_PARAM);
 	EXPECT_EQ(BRT_ATFDownload(handle_, "Quasel.atf", 1), BRT_ERROR_INVALID_PARAM);
 	EXPECT_EQ(BRT_ATFDownload(handle_, "Quasel.atf", 0), BRT_SUCCESS);
