@@ -69,8 +69,9 @@
 #include "lcd_api.h"
 #include "os/precise_wait.h"
 #include "os/signals.h"
+#include "board_process.h"
 #include "ratio_reporter.h"
-#include "vboard_process.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -374,7 +375,7 @@ public:
 	Boards()
 	{
 		for (uint32_t number = 0; number < kMaxBoards; ++number)
-			processes_.push_back(std::make_unique<board_testing::VBoardProcess>(VBOARD_EXE, dir_.Path(), number));
+			processes_.push_back(std::make_unique<board_testing::BoardProcess>(VBOARD_EXE, dir_.Path(), number));
 		if (::chdir(VBOARD_BIN_DIR) != 0)
 			return;
 		for (uint32_t number = 0; number < kMaxBoards; ++number)
@@ -403,7 +404,7 @@ private:
 	}
 
 	board_testing::TempDir dir_;
-	std::vector<std::unique_ptr<board_testing::VBoardProcess>> processes_;
+	std::vector<std::unique_ptr<board_testing::BoardProcess>> processes_;
 	std::vector<BRT_HANDLE> handles_;
 };
 

@@ -19,10 +19,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "board_process.h"
 #include "holder.h"
 #include "peer_process.h"
 #include "temp_dir.h"
-#include "vboard_process.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ int main(int argc, char **argv)
 	const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 	const double seconds = argc > 2 ? std::max(0.5, std::atof(argv[2])) : 2.0;
 	board_testing::TempDir dir;
-	board_testing::VBoardProcess board(VBOARD_EXE, dir.Path(), 0);
+	board_testing::BoardProcess board(VBOARD_EXE, dir.Path(), 0);
 	if (!board.Ready() || ::chdir(VBOARD_BIN_DIR) != 0) {
 		std::fprintf(stderr, "board_peers_bench: vboard did not start\n");
 		return 1;
@@ -80,7 +80,7 @@ int main(int argc, char **argv)
 	const auto settle = 300ms;
 	for (int round = 0; round < rounds; ++round) {
 		for (Condition &condition : conditions) {
-			const board_testing::PeerProcess peer(PeerCommand(board.SocketPath(), condition, 2 * seconds + 1.0));
+			const board_testing::PeerProcess peer(PeerCommand(board.Address(), condition, 2 * seconds + 1.0));
 			std::this_thread::sleep_for(settle);
 			std::string why;
 			const BRT_HANDLE handle = board_testing::OpenAndAttach(0, why);

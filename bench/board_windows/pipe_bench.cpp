@@ -42,6 +42,7 @@
 #include "lcd_api.h"
 #include "os/sleep_until.h"
 #include "board_process.h"
+#include "board_set.h"
 
 namespace {
 
@@ -180,7 +181,8 @@ int main(int argc, char **argv)
 	const int calls = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
 
 	EchoPartner echo;
-	board_testing::BoardProcess board(board_testing::BesideThisProgram(VBOARD_RELATIVE_EXE), 0);
+	const board_testing::BoardSet set;
+	board_testing::BoardProcess board(board_testing::BesideThisProgram(VBOARD_RELATIVE_EXE), set.Name(), 0);
 	::SetCurrentDirectoryA(board_testing::BesideThisProgram(VBOARD_RELATIVE_DIR).c_str());
 	const BRT_HANDLE h = board.Ready() ? BRT_Open(0) : 0;
 	if (!echo.Ready() || h == 0 || BRT_Initialize(h) != 0 || ATF_LCDAttach(h) != 0 || ATF_LCDInit(h) != 0 ||

@@ -22,6 +22,7 @@
 #include "brantor.h"
 #include "lcd_api.h"
 #include "board_process.h"
+#include "board_set.h"
 #include "pipe_storm.h"
 
 namespace {
@@ -96,7 +97,8 @@ int main(int argc, char **argv)
 	const auto half = std::chrono::milliseconds(static_cast<long>((argc > 2 ? std::max(0.2, std::atof(argv[2])) : 1.0) * 1000));
 	// Quasel finds Quasel.atf in the current directory: where it was built.
 	::SetCurrentDirectoryA(board_testing::BesideThisProgram(VBOARD_RELATIVE_DIR).c_str());
-	board_testing::BoardProcess board(board_testing::BesideThisProgram(VBOARD_RELATIVE_EXE), 0);
+	const board_testing::BoardSet set;
+	board_testing::BoardProcess board(board_testing::BesideThisProgram(VBOARD_RELATIVE_EXE), set.Name(), 0);
 	if (!board.Ready()) {
 		std::fprintf(stderr, "pipe_peers_bench: vboard.exe did not start\n");
 		return 1;
@@ -111,7 +113,7 @@ int main(int argc, char **argv)
 		for (Condition &condition : conditions) {
 			std::unique_ptr<board_testing::StormThreads> storm;
 			if (condition.peer)
-				storm = std::make_unique<board_testing::StormThreads>(condition.peer, condition.threads, board.PipeName());
+				storm = std::make_unique<board_testing::StormThreads>(condition.peer, condition.threads, board.Address());
 			Hold(condition.trips, half);
 			OpenAgainAndAgain(condition.opens, half);
 		}

@@ -1,20 +1,28 @@
-// A running vboard in a socket directory of the test's own, with the
-// process's current directory where the built Quasel.atf is.
+// A running board (vboard, or vboard.exe under Wine or Windows) in a set of
+// boards of the test's own, with the process's current directory where the
+// built Quasel.atf is.
 #pragma once
 
 #include <gtest/gtest.h>
+
 #include <memory>
-#include <unistd.h>
+#include <string>
+#include <vector>
 
 #include "board_connect.h"
-#include "vboard_process.h"
+#include "board_process.h"
+#include "board_set.h"
+
+// The built vboard, found from the test program's folder, so that the path
+// holds under Wine and on Windows alike.
+inline std::string VBoardExe() { return board_testing::BesideThisProgram(VBOARD_RELATIVE_EXE); }
 
 class BoardTest : public ::testing::Test {
 protected:
 	void SetUp() override
 	{
-		ASSERT_EQ(::chdir(VBOARD_BIN_DIR), 0);
-		ASSERT_FALSE(dir_.Path().empty());
+		// Quasel finds Quasel.atf in the current directory: where it was built.
+		ASSERT_TRUE(board_testing::EnterDirectory(board_testing::BesideThisProgram(VBOARD_RELATIVE_DIR)));
 		board_ = StartBoard(0);
 		ASSERT_TRUE(board_->Ready());
 	}
@@ -25,14 +33,15 @@ protected:
 			BRT_Close(handle_);
 	}
 
-	std::unique_ptr<board_testing::VBoardProcess> StartBoard(uint32_t number, std::vector<std::string> args = {})
+	// Another board in the test's set.
+	std::unique_ptr<board_testing::BoardProcess> StartBoard(uint32_t number, std::vector<std::string> args = {})
 	{
-		return std::make_unique<board_testing::VBoardProcess>(VBOARD_EXE, dir_.Path(), number, std::move(args));
+		return std::make_unique<board_testing::BoardProcess>(VBoardExe(), set_.Name(), number, std::move(args));
 	}
 
 	void Connect() { ConnectBoard(handle_); }
 
-	board_testing::TempDir dir_;
-	std::unique_ptr<board_testing::VBoardProcess> board_;
+	board_testing::BoardSet set_;
+	std::unique_ptr<board_testing::BoardProcess> board_;
 	BRT_HANDLE handle_ = 0;
 };

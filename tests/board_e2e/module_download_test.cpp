@@ -1,17 +1,16 @@
 // BRT_ATFDownload with good and broken module files, through the stand-in
 // to a real board, which must go on running after each refusal.
 #include <fstream>
-#include <set>
-#include <sys/stat.h>
 
 #include "board_fixture.h"
 #include "module/module_format.h"
+#include "temp_dir.h"
 
 namespace {
 
 std::vector<uint8_t> GoodModule()
 {
-	std::ifstream in(std::string(VBOARD_BIN_DIR) + "/Quasel.atf", std::ios::binary);
+	std::ifstream in("Quasel.atf", std::ios::binary); // in the current directory, where it was built
 	return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -59,13 +58,19 @@ const DownloadCase kCases[] = {
 
 void PrintTo(const DownloadCase &c, std::ostream *os) { *os << c.name; }
 
-class ModuleDownloadTest : public BoardTest, public ::testing::WithParamInterface<DownloadCase> {};
+// A board, and a directory of the test's own for the files it downloads.
+class ModuleFileTest : public BoardTest {
+protected:
+	board_testing::TempDir files_;
+};
+
+class ModuleDownloadTest : public ModuleFileTest, public ::testing::WithParamInterface<DownloadCase> {};
 
 TEST_P(ModuleDownloadTest, FileGetsItsResultAndTheBoardKeepsRunning)
 {
 	handle_ = BRT_Open(0);
 	ASSERT_NE(handle_, 0u);
-	const std::string path = dir_.Path() + "/module.atf";
+	const std::string path = files_.Path() + "/module.atf";
 	const auto bytes = GetParam().make();
 	std::ofstream(path, std::ios::binary)
 	    .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -80,32 +85,15 @@ TEST_P(ModuleDownloadTest, FileGetsItsResultAndTheBoardKeepsRunning)
 INSTANTIATE_TEST_SUITE_P(Files, ModuleDownloadTest, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(BoardTest, DownloadRefusesPathsThatAreNoModuleFile)
+TEST_F(ModuleFileTest, DownloadRefusesPathsThatAreNoModuleFile)
 {
 	handle_ = BRT_Open(0);
 	ASSERT_NE(handle_, 0u);
-	EXPECT_EQ(BRT_ATFDownload(handle_, dir_.Path().c_str(), 0), BRT_ERROR_FILE_IS_DIR);
-	EXPECT_EQ(BRT_ATFDownload(handle_, (dir_.Path() + "/missing.atf").c_str(), 0), BRT_ERROR_FILE_UNREADABLE);
-	const std::string fifo = dir_.Path() + "/fifo.atf";
-	ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-	EXPECT_EQ(BRT_ATFDownload(handle_, fifo.c_str(), 0), BRT_ERROR_FILE_UNREADABLE);
+	EXPECT_EQ(BRT_ATFDownload(handle_, files_.Path().c_str(), 0), BRT_ERROR_FILE_IS_DIR);
+	EXPECT_EQ(BRT_ATFDownload(handle_, (files_.Path() + "/missing.atf").c_str(), 0), BRT_ERROR_FILE_UNREADABLE);
 	EXPECT_EQ(BRT_ATFDownload(handle_, nullptr, 0), BRT_ERROR_INVALID_PARAM);
 	EXPECT_EQ(BRT_ATFDownload(handle_, "Quasel.atf", 1), BRT_ERROR_INVALID_PARAM);
 	EXPECT_EQ(BRT_ATFDownload(handle_, "Quasel.atf", 0), BRT_SUCCESS);
-}
-
-TEST_F(BoardTest, ErrorHelpersNameEveryCode)
-{
-	EXPECT_STREQ(BRT_ErrorName(BRT_ERROR_TIMEOUT), "BRT_ERROR_TIMEOUT");
-	EXPECT_STREQ(BRT_ErrorName(BRT_ERROR_MODULE_REFUSED), "BRT_ERROR_MODULE_REFUSED");
-	EXPECT_STREQ(BRT_ErrorName(12345), "BRT_ERROR_OTHER");
-	std::set<std::string> sentences;
-	for (int32_t code = -99; code <= 0; ++code) {
-		if (std::string(BRT_ErrorName(code)) != "BRT_ERROR_OTHER") {
-			EXPECT_TRUE(sentences.insert(BRT_StrError(code)).second) << code;
-		}
-	}
-	EXPECT_GE(sentences.size(), 23u);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
-// Quasel driving the display of a real vboard through the real stand-in.
+// Quasel driving the display of a real board through the real stand-in,
+// and the stand-in's names of its error codes.
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -168,6 +170,20 @@ TEST_F(BoardTest, SeveralBoardsAreKeptApart)
 	EXPECT_EQ(board_->Lines()[0], "zero" + std::string(16, ' '));
 	EXPECT_EQ(BRT_Close(other), BRT_SUCCESS);
 	EXPECT_EQ(BRT_Close(other), BRT_ERROR_NOT_FOUND);
+}
+
+TEST_F(BoardTest, ErrorHelpersNameEveryCode)
+{
+	EXPECT_STREQ(BRT_ErrorName(BRT_ERROR_TIMEOUT), "BRT_ERROR_TIMEOUT");
+	EXPECT_STREQ(BRT_ErrorName(BRT_ERROR_MODULE_REFUSED), "BRT_ERROR_MODULE_REFUSED");
+	EXPECT_STREQ(BRT_ErrorName(12345), "BRT_ERROR_OTHER");
+	std::set<std::string> sentences;
+	for (int32_t code = -99; code <= 0; ++code) {
+		if (std::string(BRT_ErrorName(code)) != "BRT_ERROR_OTHER") {
+			EXPECT_TRUE(sentences.insert(BRT_StrError(code)).second) << code;
+		}
+	}
+	EXPECT_GE(sentences.size(), 23u);
 }
 
 } // namespace

@@ -1,20 +1,13 @@
 #include "temp_dir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
-#include <sys/stat.h>
+
+#include "fresh_dir.h"
 
 namespace board_testing {
 
-TempDir::TempDir()
-{
-	std::string pattern = (std::filesystem::temp_directory_path() / "orbelin-test-XXXXXX").string();
-	if (::mkdtemp(pattern.data()) == nullptr)
-		throw std::runtime_error("cannot make a directory like " + pattern);
-	path_ = pattern;
-}
+TempDir::TempDir() : path_(MakeFreshDir((std::filesystem::temp_directory_path() / "orbelin-test-").string())) {}
 
 TempDir::~TempDir()
 {
@@ -36,7 +29,9 @@ std::string TempDir::MakeFile(const std::string &relative, const std::string &co
 	const auto file = std::filesystem::path(path_) / relative;
 	std::filesystem::create_directories(file.parent_path());
 	std::ofstream(file) << content;
-	::chmod(file.c_str(), mode);
+	std::error_code ignored;
+	std::filesystem::permissions(file, static_cast<std::filesystem::perms>(mode), std::filesystem::perm_options::replace,
+	                             ignored);
 	return file.string();
 }
 

@@ -1,5 +1,6 @@
-// A fresh 0700 directory under $TMPDIR (or /tmp) for a test or benchmark,
-// removed with everything in it when the object goes.
+// A fresh private directory under $TMPDIR (or /tmp; on Windows the user's
+// temporary folder) for a test or benchmark, removed with everything in it
+// when the object goes. On Unix it is 0700.
 #pragma once
 
 #include <string>

@@ -1,216 +1,25 @@
-// Quasel and the stand-in Brantor.dll against a real vboard.exe over its
-// named pipe: the display driven end to end, the board killed or hung, held,
-// absent or claimed twice, a host that leaves without closing, a peer that
-// sends garbage, and what the pipe lets in.
+// What only the Windows build's board has, against a real vboard.exe over
+// its named pipe: what the pipes let in, and the options the Windows build
+// lacks. The rest of the board's end-to-end tests are shared
+// (tests/board_e2e).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <aclapi.h>
 #include <sddl.h>
 
-#include <algorithm>
-#include <chrono>
-#include <memory>
 #include <string>
+#include <vector>
 
-#include "board_connect.h"
+#include "board_fixture.h"
 #include "os/local_link.h"
 #include "os/win32/user_identity.h"
 #include "os/win32/utf8.h"
-#include "board_process.h"
-#include "pipe_board_fixture.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-const std::string kTwentySpaces(20, ' ');
-
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-TEST_F(PipeBoardTest, ClockLineAndTextLineReachTheDisplay)
-{
-	Connect();
-	// 0x5C shows as the yen sign and 0xB1 as half-width katakana A under ROM A00.
-	ASSERT_EQ(ATF_LCDWriteReg(handle_, LCD_HOME), BRT_SUCCESS);
-	ASSERT_EQ(ATF_LCDPuts(handle_, "12/31 23:59:58 \x5C\xB1  !"), BRT_SUCCESS);
-	ASSERT_EQ(ATF_LCDWriteReg(handle_, LCD_LINE2), BRT_SUCCESS);
-	ASSERT_EQ(ATF_LCDPuts(handle_, "ABC"), BRT_SUCCESS);
-
-	uint8_t status = 0xEE;
-	ASSERT_EQ(ATF_LCDReadReg(handle_, &status), BRT_SUCCESS);
-	EXPECT_EQ(status, 0x43); // BF = 0, AC just past "ABC" on line 2
-
-	// `vboard show` prints UTF-8 with plain line ends, as on Linux.
-	const auto lines = board_->Lines();
-	ASSERT_EQ(lines.size(), 2u);
-	EXPECT_EQ(lines[0], "12/31 23:59:58 \u00a5\uff71  !");
-	EXPECT_EQ(lines[1], "ABC" + std::string(17, ' '));
-	const std::string json = board_->Show(true);
-	EXPECT_NE(json.find("\"held\":true"), std::string::npos) << json;
-	EXPECT_NE(json.find("\"module\":{\"state\":\"running\",\"name\":\"Quasel\""), std::string::npos) << json;
-}
-
-TEST_F(PipeBoardTest, KilledBoardFailsWithinTheTimeoutThenAtOnce)
-{
-	Connect();
-	board_->Kill();
-	auto start = Clock::now();
-	EXPECT_EQ(ATF_LCDWriteData(handle_, 'A'), BRT_ERROR_NO_DEVICE);
-	EXPECT_LT(SecondsSince(start), 1.5);
-	start = Clock::now();
-	EXPECT_EQ(ATF_LCDWriteData(handle_, 'B'), BRT_ERROR_DEAD);
-	uint8_t status = 0;
-	EXPECT_EQ(ATF_LCDReadReg(handle_, &status), BRT_ERROR_DEAD);
-	EXPECT_LT(SecondsSince(start), 0.5);
-	EXPECT_EQ(BRT_Close(handle_), BRT_ERROR_DEAD);
-	handle_ = 0;
-	EXPECT_EQ(BRT_Open(0), 0u); // unplugged: no pipe is left behind
-}
-
-TEST_F(PipeBoardTest, HungBoardTimesOutOnceThenFailsAtOnce)
-{
-	Connect();
-	board_->Suspend();
-	auto start = Clock::now();
-	EXPECT_EQ(ATF_LCDWriteData(handle_, 'A'), BRT_ERROR_TIMEOUT);
-	const double waited = SecondsSince(start);
-	EXPECT_GE(waited, 0.9);
-	EXPECT_LT(waited, 2.5);
-	start = Clock::now();
-	EXPECT_EQ(ATF_LCDWriteData(handle_, 'B'), BRT_ERROR_DEAD);
-	EXPECT_LT(SecondsSince(start), 0.5);
-
-	// Once it runs again, the dead handle's claim is gone and the board
-	// can be opened afresh.
-	board_->Resume();
-	EXPECT_EQ(BRT_Close(handle_), BRT_ERROR_DEAD);
-	handle_ = 0;
-	for (int attempt = 0; attempt < 100 && handle_ == 0; ++attempt) {
-		handle_ = BRT_Open(0);
-		if (handle_ == 0)
-			::Sleep(10);
-	}
-	EXPECT_NE(handle_, 0u);
-}
-
-TEST_F(PipeBoardTest, BoardIsHeldByOneHostAtATimeAndAbsentBoardsGiveNone)
-{
-	handle_ = BRT_Open(0);
-	ASSERT_NE(handle_, 0u);
-	EXPECT_EQ(BRT_Open(0), 0u); // held
-	EXPECT_EQ(BRT_Open(1), 0u); // no board 1 plugged in
-	ASSERT_EQ(BRT_Close(handle_), BRT_SUCCESS);
-	EXPECT_EQ(BRT_Close(handle_), BRT_ERROR_NOT_FOUND);
-	handle_ = BRT_Open(0);
-	EXPECT_NE(handle_, 0u);
-}
-
-TEST_F(PipeBoardTest, DisplayKeptAfterHostExitsWithoutClosing)
-{
-	int code = -1;
-	board_testing::RunAndCapture({board_testing::BesideThisProgram("pipe_host.exe"), "left behind"}, &code);
-	ASSERT_EQ(code, 0);
-	EXPECT_EQ(board_->Lines()[0], "left behind         ");
-
-	// The board is free again, and a new host's close keeps the display too.
-	handle_ = BRT_Open(0);
-	ASSERT_NE(handle_, 0u);
-	ASSERT_EQ(BRT_Close(handle_), BRT_SUCCESS);
-	handle_ = 0;
-	EXPECT_EQ(board_->Lines()[0], "left behind         ");
-}
-
-TEST_F(PipeBoardTest, SecondBoardOfTheSameNumberIsRefusedAndTheFirstGoesOn)
-{
-	int code = -1;
-	const std::string out = board_testing::RunAndCapture({VBoardExe(), "--board", "0"}, &code, true);
-	EXPECT_EQ(code, 1);
-	EXPECT_NE(out.find("another board is already running there"), std::string::npos) << out;
-	Connect();
-	ASSERT_EQ(ATF_LCDPuts(handle_, "still mine"), BRT_SUCCESS);
-	EXPECT_EQ(board_->Lines()[0], "still mine          ");
-
-	// Another number is another board, kept apart.
-	auto seven = StartBoard(7, {"--geometry", "16x2"});
-	ASSERT_TRUE(seven->Ready());
-	const BRT_HANDLE other = BRT_Open(7);
-	ASSERT_NE(other, 0u);
-	ASSERT_EQ(ATF_LCDAttach(other), BRT_SUCCESS);
-	ASSERT_EQ(ATF_LCDInit(other), BRT_SUCCESS);
-	ASSERT_EQ(ATF_LCDWriteReg(other, LCD_DISPLAY_ON), BRT_SUCCESS);
-	ASSERT_EQ(ATF_LCDPuts(other, "seven"), BRT_SUCCESS);
-	EXPECT_EQ(seven->Lines()[0], "seven" + std::string(11, ' '));
-	EXPECT_EQ(board_->Lines()[0], "still mine          ");
-	EXPECT_EQ(BRT_Close(other), BRT_SUCCESS);
-}
-
-TEST_F(PipeBoardTest, MalformedRequestDropsOnlyThatConnection)
-{
-	Connect();
-	board_os::PipeEnd raw = board_os::ConnectLocal(board_->PipeName());
-	ASSERT_TRUE(raw.Valid());
-	const uint8_t garbage[] = {5, 0, 0, 0, 0xFF, 1, 2, 3, 4};
-	const auto deadline = Clock::now() + std::chrono::seconds(2);
-	ASSERT_EQ(board_os::SendAll(raw, garbage, sizeof garbage, deadline), board_os::IoStatus::Ok);
-	char byte = 0;
-	EXPECT_EQ(board_os::ReceiveExact(raw, &byte, 1, deadline), board_os::IoStatus::Closed); // the board hung up
-
-	EXPECT_EQ(ATF_LCDPuts(handle_, "still here"), BRT_SUCCESS);
-	EXPECT_EQ(board_->Lines()[0], "still here          ");
-}
-
-// Peers that misbehave on the pipe get the same treatment as on a socket:
-// a crowd of idle connections does not lock a new host out, and a peer that
-// pipelines requests and never reads its replies does not hold up the holder.
-TEST_F(PipeBoardTest, IdleCrowdDoesNotLockOutANewHost)
-{
-	std::vector<board_os::PipeEnd> crowd;
-	for (int i = 0; i < 40; ++i) {
-		crowd.push_back(board_os::ConnectLocal(board_->PipeName()));
-		ASSERT_TRUE(crowd.back().Valid()) << i;
-	}
-	Connect();
-	EXPECT_EQ(ATF_LCDPuts(handle_, "let in"), BRT_SUCCESS);
-	EXPECT_EQ(board_->Lines()[0], "let in              ");
-}
-
-TEST_F(PipeBoardTest, ClientsThatComeAndGoAtOnceDoNotStopTheBoard)
-{
-	// Each connects and closes again at once, as a program does that only
-	// looks whether a board is there; some are gone before the board has
-	// taken up the instance they came to.
-	for (int i = 0; i < 500; ++i) {
-		board_os::PipeEnd glance = board_os::ConnectLocal(board_->PipeName());
-		ASSERT_TRUE(glance.Valid()) << i;
-	}
-	Connect();
-	EXPECT_EQ(ATF_LCDPuts(handle_, "still here"), BRT_SUCCESS);
-	EXPECT_EQ(board_->Lines()[0], "still here          ");
-}
-
-TEST_F(PipeBoardTest, PeerThatNeverReadsDoesNotHoldUpTheHolder)
-{
-	Connect();
-	board_os::PipeEnd greedy = board_os::ConnectLocal(board_->PipeName());
-	ASSERT_TRUE(greedy.Valid());
-	// Two thousand JSON snapshot requests in one go, replies never read.
-	const uint8_t request[28] = {24, 0, 0, 0, 8, 2, 0, 0, 1};
-	std::vector<uint8_t> burst;
-	for (int i = 0; i < 2000; ++i)
-		burst.insert(burst.end(), request, request + sizeof request);
-	ASSERT_EQ(board_os::SendAll(greedy, burst.data(), burst.size(), Clock::now() + std::chrono::seconds(2)),
-	          board_os::IoStatus::Ok);
-
-	double worst = 0;
-	const auto until = Clock::now() + std::chrono::milliseconds(1500);
-	while (Clock::now() < until) {
-		const auto start = Clock::now();
-		ASSERT_EQ(ATF_LCDWriteData(handle_, 'x'), BRT_SUCCESS);
-		worst = std::max(worst, SecondsSince(start));
-	}
-	EXPECT_LT(worst, 0.5); // well under the transfer timeout
-}
+// The board's own fixture, under the name of the pipe's tests.
+class PipeBoardTest : public BoardTest {};
 
 // A host's end of a board's pipe: not inherited by programs the host
 // starts, and the pipe's DACL has one entry, for this user.
@@ -267,11 +76,11 @@ ULONG ServerOf(const board_os::PipeEnd &pipe)
 // admission pipe is served by the board itself.
 TEST_F(PipeBoardTest, PipesLetInOnlyThisUser)
 {
-	EXPECT_NE(board_->PipeName().find("vboard-" + board_os::CurrentUserName() + "-"), std::string::npos);
-	board_os::PipeEnd pipe = board_os::ConnectLocal(board_->PipeName());
+	EXPECT_NE(board_->Address().find("vboard-" + board_os::CurrentUserName() + "-"), std::string::npos);
+	board_os::PipeEnd pipe = board_os::ConnectLocal(board_->Address());
 	ASSERT_TRUE(pipe.Valid());
 	ExpectOnlyThisUser(pipe);
-	board_os::PipeEnd admission = OpenAdmissionPipe(board_->PipeName());
+	board_os::PipeEnd admission = OpenAdmissionPipe(board_->Address());
 	ASSERT_TRUE(admission.Valid());
 	ExpectOnlyThisUser(admission);
 	EXPECT_NE(ServerOf(admission), 0u);

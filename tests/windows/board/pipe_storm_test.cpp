@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "os/local_link.h"
-#include "pipe_board_fixture.h"
+#include "board_fixture.h"
 #include "pipe_storm.h"
 
 namespace {
@@ -49,12 +49,12 @@ Opens OpenAgainAndAgain(std::chrono::milliseconds duration)
 	return opens;
 }
 
-class PipeStormTest : public PipeBoardTest {
+class PipeStormTest : public BoardTest {
 protected:
 	// Under `storm`: the holder's calls, then a host opening again and again.
 	void ExpectUndisturbed(const Storm &storm)
 	{
-		const board_testing::StormThreads threads(storm.peer, storm.threads, board_->PipeName());
+		const board_testing::StormThreads threads(storm.peer, storm.threads, board_->Address());
 		Connect();
 		for (int i = 0; i < 50; ++i)
 			ASSERT_EQ(ATF_LCDWriteData(handle_, 'x'), BRT_SUCCESS) << storm.name << ": holder call " << i;
@@ -81,7 +81,7 @@ TEST_F(PipeStormTest, EveryOpenSucceedsAndTheHolderIsNeverDisturbed)
 
 TEST_F(PipeStormTest, OnlyAnImpostorServingMeansNoBoard)
 {
-	const std::string name = board_->PipeName();
+	const std::string name = board_->Address();
 	board_->Kill();
 	const board_testing::StormThreads impostor(board_testing::Impostor, 1, name);
 	const auto start = Clock::now();
@@ -97,7 +97,7 @@ TEST_F(PipeStormTest, ManyCallsAtOnceOnAHungBoardAllEnd)
 {
 	std::vector<board_os::PipeEnd> pipes;
 	for (int i = 0; i < 80; ++i) {
-		pipes.push_back(board_os::ConnectLocal(board_->PipeName()));
+		pipes.push_back(board_os::ConnectLocal(board_->Address()));
 		ASSERT_TRUE(pipes.back().Valid()) << i;
 	}
 	board_->Suspend();

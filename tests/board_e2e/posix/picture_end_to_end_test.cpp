@@ -7,17 +7,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-#include "board_fixture.h"
+#include "board_connect.h"
+#include "board_process.h"
 #include "lcd_render.h"
+#include "temp_dir.h"
 #include "x_server.h"
 
 namespace {
@@ -42,14 +44,11 @@ std::string OutputPath(const char *name) { return QDir(PICTURE_OUT_DIR).filePath
 // Runs a command line through the shell with stderr joined to stdout.
 std::string RunShell(const std::string &command, int &exitCode)
 {
-	int status = 0;
-	const std::string out = RunAndCapture({"/bin/sh", "-c", command + " 2>&1"}, &status);
-	exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-	return out;
+	return RunAndCapture({"/bin/sh", "-c", command + " 2>&1"}, &exitCode);
 }
 
 // The files mapped into process `pid` whose names contain one of `names`.
-std::vector<std::string> MappedFiles(pid_t pid, const std::vector<std::string> &names)
+std::vector<std::string> MappedFiles(long pid, const std::vector<std::string> &names)
 {
 	std::vector<std::string> found;
 	std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
@@ -81,7 +80,7 @@ protected:
 
 	void StartBoard(std::vector<std::string> args = {})
 	{
-		board_ = std::make_unique<board_testing::VBoardProcess>(VBOARD_EXE, dir_.Path(), 0, std::move(args));
+		board_ = std::make_unique<board_testing::BoardProcess>(VBOARD_EXE, dir_.Path(), 0, std::move(args));
 		ASSERT_TRUE(board_->Ready());
 	}
 
@@ -101,7 +100,7 @@ protected:
 	}
 
 	board_testing::TempDir dir_;
-	std::unique_ptr<board_testing::VBoardProcess> board_;
+	std::unique_ptr<board_testing::BoardProcess> board_;
 	BRT_HANDLE handle_ = 0;
 };
 
@@ -163,7 +162,7 @@ TEST_F(PictureTest, DrawingModuleIsFoundBesideTheProgramOnly)
 	EXPECT_NE(out.find("vboard: cannot load the drawing module: " + dir_.Path() + "/../lib/vboard/"), std::string::npos) << out;
 	EXPECT_NE(::access((dir_.Path() + "/board-0.sock").c_str(), F_OK), 0) << "no board may be left plugged in";
 
-	board_ = std::make_unique<board_testing::VBoardProcess>(lonely, dir_.Path(), 0);
+	board_ = std::make_unique<board_testing::BoardProcess>(lonely, dir_.Path(), 0);
 	ASSERT_TRUE(board_->Ready());
 	out = Vboard("show --board 0 --png " + dir_.Path() + "/none.png", exitCode);
 	EXPECT_EQ(exitCode, 1);
@@ -274,29 +273,24 @@ TEST_F(WindowTest, ClosingTheWindowUnplugsTheBoard)
 	const uint32_t window = WindowId();
 	ASSERT_NE(window, 0u);
 	ASSERT_TRUE(board_testing::RequestWindowClose(x_.Display(), window));
-	const int status = board_->WaitForExit(5s);
-	ASSERT_TRUE(WIFEXITED(status)) << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
-	EXPECT_NE(::access(board_->SocketPath().c_str(), F_OK), 0) << "the socket must be gone";
+	EXPECT_EQ(board_->WaitForExit(5s), 0);
+	EXPECT_NE(::access(board_->Address().c_str(), F_OK), 0) << "the socket must be gone";
 }
 
 TEST_F(WindowTest, InterruptClosesTheWindowAndUnplugsTheBoard)
 {
 	ASSERT_TRUE(ScreenShows(lcdpicture::renderLcd(lcdpicture::LcdView{}), OutputPath("vboard_window_int.png"), 5s));
-	board_->Signal(SIGINT);
-	const int status = board_->WaitForExit(5s);
-	ASSERT_TRUE(WIFEXITED(status)) << status;
-	EXPECT_EQ(WEXITSTATUS(status), 0);
-	EXPECT_NE(::access(board_->SocketPath().c_str(), F_OK), 0);
+	ASSERT_EQ(::kill(static_cast<pid_t>(board_->Pid()), SIGINT), 0);
+	EXPECT_EQ(board_->WaitForExit(5s), 0);
+	EXPECT_NE(::access(board_->Address().c_str(), F_OK), 0);
 }
 
 TEST_F(WindowTest, LosingTheDisplayUnplugsTheBoard)
 {
 	ASSERT_TRUE(ScreenShows(lcdpicture::renderLcd(lcdpicture::LcdView{}), OutputPath("vboard_window_lost.png"), 5s));
 	x_.Stop();
-	const int status = board_->WaitForExit(5s);
-	ASSERT_TRUE(WIFEXITED(status)) << status;
-	EXPECT_NE(::access(board_->SocketPath().c_str(), F_OK), 0) << "a board that has ended must not stay plugged in";
+	EXPECT_GE(board_->WaitForExit(5s), 0) << "it must end by itself";
+	EXPECT_NE(::access(board_->Address().c_str(), F_OK), 0) << "a board that has ended must not stay plugged in";
 }
 
 } // namespace

@@ -8,11 +8,10 @@
 #include <utility>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <vector>
 
 #include "temp_dir.h"
-#include "vboard_process.h"
+#include "board_process.h"
 
 namespace {
 
@@ -144,7 +143,7 @@ protected:
 		case SocketDir::BoardRunning: {
 			const std::string path = dir_.MakeDir("running");
 			::chmod(path.c_str(), 0700);
-			board_ = std::make_unique<board_testing::VBoardProcess>(VBOARD_EXE, path, 0);
+			board_ = std::make_unique<board_testing::BoardProcess>(VBOARD_EXE, path, 0);
 			return board_->Ready() ? path : std::string();
 		}
 		case SocketDir::RelativePath: return "h3/boards";
@@ -159,16 +158,14 @@ protected:
 		const std::string command =
 		    "cd '" + dir_.Path() + "' && VBOARD_DIR='" + socketDir + "' exec " VBOARD_EXE " " + args + " 2>" + errFile;
 		Outcome outcome;
-		int status = 0;
-		outcome.out = board_testing::RunAndCapture({"/bin/sh", "-c", command}, &status);
-		outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+		outcome.out = board_testing::RunAndCapture({"/bin/sh", "-c", command}, &outcome.exitCode);
 		std::ifstream err(errFile);
 		outcome.err.assign(std::istreambuf_iterator<char>(err), {});
 		return outcome;
 	}
 
 	board_testing::TempDir dir_;
-	std::unique_ptr<board_testing::VBoardProcess> board_;
+	std::unique_ptr<board_testing::BoardProcess> board_;
 };
 
 TEST_P(CommandLineTest, ExitStatusAndWords)

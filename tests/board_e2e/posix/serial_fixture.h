@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "lcd_view.h"
-#include "vboard_process.h"
+#include "board_process.h"
+#include "temp_dir.h"
 
 class SerialBoardTest : public ::testing::Test {
 protected:
@@ -24,7 +25,7 @@ protected:
 
 	void StartBoard(const std::string &geometry = "20x4")
 	{
-		board_ = std::make_unique<board_testing::VBoardProcess>(
+		board_ = std::make_unique<board_testing::BoardProcess>(
 		    VBOARD_EXE, dir_.Path(), 0, std::vector<std::string>{"--geometry", geometry, "--serial", Link()});
 		ASSERT_TRUE(board_->Ready());
 		ASSERT_TRUE(WaitFor([this] { return Json().contains("serial"); }));
@@ -95,5 +96,5 @@ protected:
 	}
 
 	board_testing::TempDir dir_;
-	std::unique_ptr<board_testing::VBoardProcess> board_;
+	std::unique_ptr<board_testing::BoardProcess> board_;
 };

@@ -5,10 +5,11 @@
 
 #include <QImage>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include "brantor.h"
 #include "lcd_render.h"
@@ -63,12 +64,12 @@ TEST_F(SerialBoardTest, ReplaysLcddsStartStream)
 TEST_F(SerialBoardTest, ASecondBoardOnTheSameLinkIsRefused)
 {
 	StartBoard();
-	int status = 0;
+	int code = -1;
 	const std::string sockets = dir_.MakeDir("second");
 	::chmod(sockets.c_str(), 0700);
 	const std::string out = board_testing::RunAndCapture(
-	    {"/bin/sh", "-c", "VBOARD_DIR='" + sockets + "' exec " VBOARD_EXE " --serial '" + Link() + "' 2>&1"}, &status);
-	EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+	    {"/bin/sh", "-c", "VBOARD_DIR='" + sockets + "' exec " VBOARD_EXE " --serial '" + Link() + "' 2>&1"}, &code);
+	EXPECT_EQ(code, 1) << out;
 	EXPECT_NE(out.find(Link() + " is the serial link of another running board"), std::string::npos) << out;
 	EXPECT_TRUE(Serial().value("path", "") == Link()) << "the first board's link was touched";
 	struct stat link {};
@@ -174,10 +175,10 @@ TEST_P(SerialLinkTest, IsMadeOnlyWhereItIsSafe)
 	const std::string sockets = dir.MakeDir("sockets");
 	::chmod(sockets.c_str(), 0700);
 	if (!GetParam().error.empty()) {
-		int status = 0;
+		int code = -1;
 		const std::string out = board_testing::RunAndCapture(
-		    {"/bin/sh", "-c", "VBOARD_DIR='" + sockets + "' exec " VBOARD_EXE " --serial '" + path + "' 2>&1"}, &status);
-		EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+		    {"/bin/sh", "-c", "VBOARD_DIR='" + sockets + "' exec " VBOARD_EXE " --serial '" + path + "' 2>&1"}, &code);
+		EXPECT_EQ(code, 1) << out;
 		EXPECT_NE(out.find(GetParam().error), std::string::npos) << out;
 		struct stat after {};
 		EXPECT_EQ(existed, ::lstat(path.c_str(), &after) == 0);
@@ -188,7 +189,7 @@ TEST_P(SerialLinkTest, IsMadeOnlyWhereItIsSafe)
 		return;
 	}
 	auto board =
-	    std::make_unique<board_testing::VBoardProcess>(VBOARD_EXE, sockets, 0, std::vector<std::string>{"--serial", path});
+	    std::make_unique<board_testing::BoardProcess>(VBOARD_EXE, sockets, 0, std::vector<std::string>{"--serial", path});
 	ASSERT_TRUE(board->Ready());
 	char target[256] = {};
 	ASSERT_TRUE(SerialBoardTest::WaitFor([&] {
@@ -200,7 +201,8 @@ TEST_P(SerialLinkTest, IsMadeOnlyWhereItIsSafe)
 	EXPECT_TRUE(S_ISCHR(terminal.st_mode));
 	EXPECT_EQ(terminal.st_mode & 0777, 0600u);
 	EXPECT_EQ(terminal.st_uid, ::geteuid());
-	EXPECT_EQ(board->Terminate(), 0);
+	ASSERT_EQ(::kill(static_cast<pid_t>(board->Pid()), SIGTERM), 0);
+	EXPECT_EQ(board->WaitForExit(std::chrono::seconds(10)), 0);
 	struct stat gone {};
 	EXPECT_NE(::lstat(path.c_str(), &gone), 0) << "the link outlived the board";
 }

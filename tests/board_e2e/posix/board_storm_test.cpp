@@ -5,7 +5,6 @@
 // the board, and the holder's calls never fail.
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <thread>
 
 #include "board_fixture.h"
@@ -51,7 +50,7 @@ protected:
 	{
 		std::vector<std::unique_ptr<board_testing::PeerProcess>> peers;
 		for (int i = 0; i < GetParam().copies; ++i) {
-			std::vector<std::string> argv = {HOSTILE_PEER_EXE, GetParam().peer[0], board_->SocketPath(), std::to_string(seconds)};
+			std::vector<std::string> argv = {HOSTILE_PEER_EXE, GetParam().peer[0], board_->Address(), std::to_string(seconds)};
 			argv.insert(argv.end(), GetParam().peer.begin() + 1, GetParam().peer.end());
 			peers.push_back(std::make_unique<board_testing::PeerProcess>(argv));
 			EXPECT_TRUE(peers.back()->Running());
@@ -70,7 +69,7 @@ TEST_P(BoardStormTest, EveryOpenSucceedsAndTheHolderIsNeverDisturbed)
 	std::atomic<int> pushedOut{0};
 	std::thread newcomers([&] {
 		for (const auto delay : {0us, 50us, 200us, 1000us})
-			pushedOut += PushedOut(board_->SocketPath(), delay, 10);
+			pushedOut += PushedOut(board_->Address(), delay, 10);
 	});
 	const auto held = board_testing::MeasureRoundTrips(holder, 700ms, 2000us);
 	newcomers.join();
@@ -98,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Storms, BoardStormTest, ::testing::ValuesIn(kStorms),
 // the transfer timeout on a board that never answers.
 TEST_F(BoardTest, ManyOpensAtOnceOnAHungBoardAllEnd)
 {
-	board_->Signal(SIGSTOP);
+	board_->Suspend();
 	std::atomic<int> opened{0}, ended{0};
 	std::vector<std::thread> hosts;
 	const auto start = Clock::now();
@@ -113,7 +112,7 @@ TEST_F(BoardTest, ManyOpensAtOnceOnAHungBoardAllEnd)
 	for (std::thread &host : hosts)
 		host.join();
 	const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-	board_->Signal(SIGCONT);
+	board_->Resume();
 	EXPECT_EQ(opened, 0);
 	EXPECT_EQ(ended, 80);
 	EXPECT_LT(seconds, 3.0);

@@ -1,0 +1,19 @@
+// What the board's shared end-to-end tests expect of a board on Unix.
+#pragma once
+
+#include <csignal>
+
+namespace board_platform {
+
+// A killed board is noticed at once: its socket refuses, no transfer
+// timeout is waited for.
+constexpr double kKilledBoardNoticedWithinSeconds = 0.5;
+
+// The words of a second board refused the number of a running one.
+constexpr const char *kBoardTakenWords = "is already plugged in by another program at";
+
+// A write to a board that has gone must not raise SIGPIPE in the host: left
+// at its default, such a signal would end the test program.
+inline void LetBrokenPipesEndTheProgram() { std::signal(SIGPIPE, SIG_DFL); }
+
+} // namespace board_platform
