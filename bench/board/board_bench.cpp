@@ -68,8 +68,8 @@
 #include "interleaved_flags.h"
 #include "lcd_api.h"
 #include "os/precise_wait.h"
-#include "os/signals.h"
 #include "ratio_reporter.h"
+#include "vboard/posix/signals.h"
 #include "vboard_process.h"
 
 namespace {

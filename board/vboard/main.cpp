@@ -9,11 +9,11 @@
 #include "command_line.h"
 #include "console.h"
 #include "live_window.h"
-#include "os/signals.h"
 #include "os/socket_dir.h"
 #include "os/unix_socket.h"
-#include "serial_port.h"
-#include "server.h"
+#include "posix/serial_port.h"
+#include "posix/server.h"
+#include "posix/signals.h"
 
 namespace {
 

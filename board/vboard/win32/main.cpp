@@ -6,11 +6,11 @@
 
 #include "command_line.h"
 #include "console.h"
+#include "console_output.h"
 #include "os/socket_dir.h"
-#include "os/win32/console_output.h"
 #include "os/win32/pipe_listener.h"
-#include "os/win32/termination.h"
 #include "pipe_server.h"
+#include "termination.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "os/win32/termination.h"
 #include "os/yield_cpu.h"
 #include "snapshot.h"
+#include "termination.h"
 
 namespace vboard {
 namespace {

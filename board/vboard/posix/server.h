@@ -10,7 +10,7 @@
 #include "board.h"
 #include "board_snapshots.h"
 #include "console.h"
-#include "os/event_poll.h"
+#include "event_poll.h"
 #include "os/unix_socket.h"
 #include "peer_service.h"
 

@@ -4,8 +4,8 @@
 #include <io.h>
 #include <windows.h>
 
-#include "os/text_output.h"
-#include "utf8.h"
+#include "os/win32/utf8.h"
+#include "text_output.h"
 
 namespace board_os {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "os/signals.h"
-#include "os/wakeup.h"
 #include "os/yield_cpu.h"
 #include "serial_port.h"
+#include "signals.h"
 #include "snapshot.h"
+#include "wakeup.h"
 
 namespace vboard {
 namespace {
