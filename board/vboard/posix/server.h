@@ -50,7 +50,6 @@ private:
 	void SendTo(PeerId peer, ServiceTime now);
 	void Watch(PeerId peer);
 	uint64_t Tag(PeerId peer) const;
-	int TimeoutMs() const;
 	void Redraw();
 
 	Board &board_;
