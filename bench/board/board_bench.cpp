@@ -68,10 +68,10 @@
 #include "interleaved_flags.h"
 #include "lcd_api.h"
 #include "os/precise_wait.h"
-#include "os/signals.h"
 #include "board_process.h"
 #include "ratio_reporter.h"
 #include "temp_dir.h"
+#include "vboard/posix/signals.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "hd44780/rom_text.h"
-#include "os/text_output.h"
+#include "text_output.h"
 
 namespace vboard {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "drawing_loader.h"
 #include "picture_of_view.h"
+#include "posix/drawing_loader.h"
 
 namespace vboard {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "server.h"
+#include "posix/server.h"
 
 namespace vboard {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "brantor.h"
+#include "holder_poll.h"
 
 namespace vboard {
 
@@ -240,24 +241,21 @@ PeerService::Step PeerService::ServeOne(PeerId id, ServiceTime now)
 
 // A host that waits for its command to be done sends the next one as soon
 // as the controller can take it, or as soon as it has the reply when that
-// came later; the board's time says how soon that is. A command that the
-// board took late may be over already: its host is writing all the same.
-// Returns how long after the command's due instant (or now) that lasts.
+// came later; the board's time says how soon that is (holder_poll.h). A
+// command that the board took late may be over already: its host is
+// writing all the same.
 uint32_t PeerService::ExpectHolder(ServiceTime now)
 {
 	const hd44780::Instant boardNow = board_.Time();
-	const auto busyFor = board_.ControllerBusyUntil() - boardNow;
-	if (busyFor <= -limits_.pollAfter || busyFor > limits_.pollAhead) {
-		pollUntil_.reset();
-		return 0;
-	}
-	const auto ahead = std::max<hd44780::Duration>(busyFor, hd44780::Duration::zero());
-	pollUntil_ = now + std::chrono::duration_cast<ServiceClock::duration>(ahead) + limits_.pollAfter;
 	const auto dueIn = reply_.dueAt == 0
 	                       ? hd44780::Duration::zero()
 	                       : std::max(hd44780::Instant(static_cast<int64_t>(reply_.dueAt)) - boardNow, hd44780::Duration::zero());
-	const auto awake = ahead + limits_.pollAfter - std::min<hd44780::Duration>(dueIn, ahead);
-	return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(awake).count());
+	const HolderPoll poll =
+	    vboard::ExpectHolder(board_.ControllerBusyUntil() - boardNow, dueIn, limits_.pollAhead, limits_.pollAfter);
+	pollUntil_.reset();
+	if (poll.pollFor)
+		pollUntil_ = now + *poll.pollFor;
+	return poll.awakeUs;
 }
 
 bool PeerService::Costly(const wire::Request &request)

@@ -27,8 +27,9 @@
 //
 // The transport admits peers, hands over the bytes they send, sends what
 // Output() holds and reports what it sent; it calls ServeTurn() after each
-// round of I/O and waits no longer than NextDeadline(), and not at all
-// (yielding the CPU between looks) before PollUntil().
+// round of I/O and waits between turns through WaitForTurn()
+// (holder_poll.h): no longer than NextDeadline(), and not at all (yielding
+// the CPU between looks) before PollUntil().
 #pragma once
 
 #include <chrono>

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "drawing_loader.h"
+#include "posix/drawing_loader.h"
 
 namespace vboard {
 

@@ -6,7 +6,7 @@
 
 #include "os/local_link.h"
 #include "os/socket_dir.h"
-#include "os/text_output.h"
+#include "text_output.h"
 
 namespace vboard {
 namespace {

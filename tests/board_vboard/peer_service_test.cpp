@@ -8,6 +8,7 @@
 
 #include "allocation_count.h"
 #include "brantor.h"
+#include "holder_poll.h"
 #include "module/module_format.h"
 #include "peer_service.h"
 
@@ -373,6 +374,35 @@ TEST_F(PeerServiceTest, AfterAShortCommandOfTheHolderTheBoardStaysAwakeUntilShor
 		EXPECT_EQ(replies[0].result, BRT_SUCCESS) << c.name;
 		EXPECT_EQ(replies[0].awakeUs, static_cast<uint32_t>(c.awake.count())) << c.name;
 		EXPECT_EQ(service_.PollUntil(), c.pollUntil) << c.name;
+	}
+}
+
+// Between turns with nothing polled for: one wait, as long as the
+// transport's own limit allows (the service has no deadline with no peers).
+TEST_F(PeerServiceTest, AServerWaitsBetweenTurnsAsLongAsNothingIsDue)
+{
+	const struct {
+		const char *name;
+		bool more;
+		int own; // -2: the transport has no limit of its own to give
+		int waited;
+	} cases[] = {
+	    {"more to serve: a look only", true, 7, 0},
+	    {"the transport's limit", false, 7, 7},
+	    {"no limit at all", false, -1, -1},
+	    {"no limit given", false, -2, -1},
+	};
+	for (const auto &c : cases) {
+		std::vector<int> waits;
+		const vboard::TransportWait wait = [&waits](int timeoutMs) {
+			waits.push_back(timeoutMs);
+			return false;
+		};
+		if (c.own == -2)
+			vboard::WaitForTurn(service_, c.more, wait);
+		else
+			vboard::WaitForTurn(service_, c.more, wait, [&c] { return c.own; });
+		EXPECT_EQ(waits, std::vector<int>{c.waited}) << c.name;
 	}
 }
 

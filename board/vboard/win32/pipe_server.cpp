@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "os/win32/termination.h"
-#include "os/yield_cpu.h"
+#include "holder_poll.h"
 #include "snapshot.h"
+#include "termination.h"
 
 namespace vboard {
 namespace {
@@ -127,15 +127,14 @@ bool PipeServer::Run()
 			if (link->write.pending)
 				events.push_back(link->write.event.Get());
 		}
-		const bool polling = service_.Polling(ServiceClock::now());
-		const DWORD woken =
-		    ::WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(), FALSE, more || polling ? 0 : TimeoutMs());
+		DWORD woken = WAIT_TIMEOUT;
+		WaitForTurn(service_, more, [&](int timeoutMs) {
+			const DWORD timeout = timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs);
+			woken = ::WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(), FALSE, timeout);
+			return woken != WAIT_TIMEOUT;
+		});
 		if (woken == WAIT_OBJECT_0 || woken == WAIT_OBJECT_0 + 1)
 			return true;
-		if (polling && !more && woken == WAIT_TIMEOUT) {
-			board_os::YieldCpu();
-			continue;
-		}
 		const ServiceTime now = ServiceClock::now();
 		if ((woken >= WAIT_OBJECT_0 + 2 && woken < WAIT_OBJECT_0 + 2 + connectEvents) || acceptPaused_)
 			Accept(now);
@@ -150,15 +149,6 @@ bool PipeServer::Run()
 			more = Pump(peer, now) || more;
 		Redraw();
 	}
-}
-
-unsigned long PipeServer::TimeoutMs() const
-{
-	const auto deadline = service_.NextDeadline();
-	if (!deadline)
-		return INFINITE;
-	const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - ServiceClock::now()).count();
-	return left < 0 ? 0 : static_cast<unsigned long>(left);
 }
 
 // A pipe has no listen queue: connected instances are taken off the

@@ -47,7 +47,6 @@ private:
 	bool Pump(PeerId peer, ServiceTime now);
 	// The peer's pipe broke or it went away.
 	void Lost(PeerId peer);
-	unsigned long TimeoutMs() const;
 	void Redraw();
 
 	Board &board_;

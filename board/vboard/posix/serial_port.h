@@ -7,8 +7,8 @@
 #include <string>
 
 #include "board.h"
-#include "os/event_poll.h"
-#include "os/pseudo_terminal.h"
+#include "event_poll.h"
+#include "pseudo_terminal.h"
 #include "serial_adapter.h"
 
 namespace vboard {

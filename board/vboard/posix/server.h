@@ -10,7 +10,7 @@
 #include "board.h"
 #include "board_snapshots.h"
 #include "console.h"
-#include "os/event_poll.h"
+#include "event_poll.h"
 #include "os/unix_socket.h"
 #include "peer_service.h"
 
@@ -50,7 +50,6 @@ private:
 	void SendTo(PeerId peer, ServiceTime now);
 	void Watch(PeerId peer);
 	uint64_t Tag(PeerId peer) const;
-	int TimeoutMs() const;
 	void Redraw();
 
 	Board &board_;

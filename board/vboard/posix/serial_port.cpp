@@ -5,7 +5,7 @@
 #include <climits>
 #include <unistd.h>
 
-#include "os/device_link.h"
+#include "device_link.h"
 
 namespace vboard {
 namespace {

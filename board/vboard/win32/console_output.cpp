@@ -1,11 +1,10 @@
-#include "console_output.h"
+#include "text_output.h"
 
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
-#include "os/text_output.h"
-#include "utf8.h"
+#include "os/win32/utf8.h"
 
 namespace board_os {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "os/signals.h"
-#include "os/wakeup.h"
-#include "os/yield_cpu.h"
+#include "holder_poll.h"
 #include "serial_port.h"
+#include "signals.h"
 #include "snapshot.h"
+#include "wakeup.h"
 
 namespace vboard {
 namespace {
@@ -45,13 +45,15 @@ void Server::Run()
 {
 	Redraw();
 	bool more = false;
+	std::span<const board_os::EventPoll::Event> events;
 	for (;;) {
-		const bool polling = service_.Polling(ServiceClock::now());
-		const auto events = poll_.Wait(more || polling ? 0 : TimeoutMs());
-		if (polling && !more && events.empty()) {
-			board_os::YieldCpu();
-			continue;
-		}
+		WaitForTurn(
+		    service_, more,
+		    [&](int timeoutMs) {
+			    events = poll_.Wait(timeoutMs);
+			    return !events.empty();
+		    },
+		    [this] { return serial_ ? serial_->TimeoutMs() : -1; });
 		const ServiceTime now = ServiceClock::now();
 		bool accept = false;
 		for (const board_os::EventPoll::Event &event : events) {
@@ -89,17 +91,6 @@ void Server::Run()
 		}
 		Redraw();
 	}
-}
-
-int Server::TimeoutMs() const
-{
-	const int serial = serial_ ? serial_->TimeoutMs() : -1;
-	const auto deadline = service_.NextDeadline();
-	if (!deadline)
-		return serial;
-	const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - ServiceClock::now()).count();
-	const int service = left < 0 ? 0 : static_cast<int>(left);
-	return serial < 0 ? service : std::min(service, serial);
 }
 
 uint64_t Server::Tag(PeerId peer) const { return (uint64_t{links_[peer].generation} << 32) | (peer + kFirstPeer); }

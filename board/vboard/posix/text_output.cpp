@@ -1,6 +1,10 @@
 #include "text_output.h"
 
+#include <unistd.h>
+
 namespace board_os {
+
+bool PrepareOutput(std::FILE *out) { return ::isatty(::fileno(out)) == 1; }
 
 void WriteText(std::FILE *out, std::string_view utf8) { std::fwrite(utf8.data(), 1, utf8.size(), out); }
 
