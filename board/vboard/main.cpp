@@ -10,8 +10,8 @@
 #include "console.h"
 #include "live_window.h"
 #include "os/signals.h"
-#include "os/socket_dir.h"
-#include "os/unix_socket.h"
+#include "link/socket_dir.h"
+#include "link/posix/unix_socket.h"
 #include "serial_port.h"
 #include "server.h"
 

@@ -4,7 +4,7 @@
 
 #include "os/signals.h"
 #include "os/wakeup.h"
-#include "os/yield_cpu.h"
+#include "link/yield_cpu.h"
 #include "serial_port.h"
 #include "snapshot.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "os/local_link.h"
-#include "os/socket_dir.h"
+#include "link/transport.h"
+#include "link/socket_dir.h"
 #include "os/text_output.h"
 
 namespace vboard {

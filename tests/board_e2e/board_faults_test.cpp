@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "board_fixture.h"
-#include "protocol/wire.h"
+#include "link/wire.h"
 
 namespace {
 

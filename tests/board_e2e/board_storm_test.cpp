@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "board_fixture.h"
-#include "os/unix_socket.h"
-#include "protocol/wire.h"
+#include "link/posix/unix_socket.h"
+#include "link/wire.h"
 #include "holder.h"
 #include "peer_process.h"
 

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "os/text_output.h"
-#include "utf8.h"
+#include "link/win32/utf8.h"
 
 namespace board_os {
 namespace {

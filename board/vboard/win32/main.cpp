@@ -6,9 +6,9 @@
 
 #include "command_line.h"
 #include "console.h"
-#include "os/socket_dir.h"
+#include "link/socket_dir.h"
 #include "os/win32/console_output.h"
-#include "os/win32/pipe_listener.h"
+#include "link/win32/pipe_listener.h"
 #include "os/win32/termination.h"
 #include "pipe_server.h"
 

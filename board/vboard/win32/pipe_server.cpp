@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "os/win32/termination.h"
-#include "os/yield_cpu.h"
+#include "link/yield_cpu.h"
 #include "snapshot.h"
 
 namespace vboard {

@@ -11,7 +11,7 @@
 
 #include "board.h"
 #include "console.h"
-#include "os/win32/pipe_listener.h"
+#include "link/win32/pipe_listener.h"
 #include "peer_service.h"
 #include "text_snapshots.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "board_connect.h"
-#include "os/win32/utf8.h"
+#include "link/win32/utf8.h"
 #include "board_process.h"
 
 inline std::string VBoardExe() { return board_testing::BesideThisProgram(VBOARD_RELATIVE_EXE); }

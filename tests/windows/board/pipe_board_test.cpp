@@ -14,9 +14,9 @@
 #include <string>
 
 #include "board_connect.h"
-#include "os/local_link.h"
-#include "os/win32/user_identity.h"
-#include "os/win32/utf8.h"
+#include "link/transport.h"
+#include "link/win32/user_identity.h"
+#include "link/win32/utf8.h"
 #include "board_process.h"
 #include "pipe_board_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <thread>
 
-#include "os/local_link.h"
+#include "link/transport.h"
 #include "pipe_board_fixture.h"
 #include "pipe_storm.h"
 

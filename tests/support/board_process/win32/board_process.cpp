@@ -7,9 +7,9 @@
 #include <sstream>
 #include <thread>
 
-#include "os/local_link.h"
-#include "os/socket_dir.h"
-#include "os/win32/utf8.h"
+#include "link/transport.h"
+#include "link/socket_dir.h"
+#include "link/win32/utf8.h"
 
 namespace board_testing {
 namespace {

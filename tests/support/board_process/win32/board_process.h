@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "os/win32/kernel_handle.h"
+#include "link/win32/kernel_handle.h"
 
 namespace board_testing {
 

@@ -7,7 +7,7 @@
 
 #include "handle_table.h"
 #include "module/module_format.h"
-#include "os/bounded_file.h"
+#include "link/bounded_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The Windows side of bounded_file.h. The path is in the ANSI code page,
 // as the board library's callers pass it.
-#include "os/bounded_file.h"
+#include "link/bounded_file.h"
 
 #include <windows.h>
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "os/local_link.h"
-#include "protocol/wire.h"
+#include "link/transport.h"
+#include "link/wire.h"
 
 namespace brantor {
 

@@ -1,4 +1,4 @@
-#include "os/yield_cpu.h"
+#include "link/yield_cpu.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
-#include "bounded_file.h"
-#include "unix_socket.h"
+#include "link/bounded_file.h"
+#include "link/posix/unix_socket.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,8 +1,8 @@
-#include "precise_wait.h"
+#include "link/precise_wait.h"
 
 #include <algorithm>
 
-#include "sleep_until.h"
+#include "link/sleep_until.h"
 
 namespace board_os {
 namespace {

@@ -1,4 +1,4 @@
-#include "socket_dir.h"
+#include "link/socket_dir.h"
 
 #include <cerrno>
 #include <cstdio>

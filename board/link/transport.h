@@ -6,5 +6,5 @@
 #if defined(_WIN32)
 #include "win32/named_pipe.h"
 #else
-#include "unix_socket.h"
+#include "posix/unix_socket.h"
 #endif

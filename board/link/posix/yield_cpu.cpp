@@ -1,4 +1,4 @@
-#include "yield_cpu.h"
+#include "link/yield_cpu.h"
 
 #include <sched.h>
 

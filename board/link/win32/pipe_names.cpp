@@ -1,6 +1,6 @@
 // The Windows side of socket_dir.h: a board's address is a pipe name with
 // the user's name in it, so each user's boards are apart.
-#include "os/socket_dir.h"
+#include "link/socket_dir.h"
 
 #include <algorithm>
 #include <cstdlib>

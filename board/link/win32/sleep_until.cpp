@@ -1,4 +1,4 @@
-#include "os/sleep_until.h"
+#include "link/sleep_until.h"
 
 #include <windows.h>
 

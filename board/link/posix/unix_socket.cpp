@@ -1,4 +1,4 @@
-#include "unix_socket.h"
+#include "link/posix/unix_socket.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "yield_cpu.h"
+#include "link/yield_cpu.h"
 
 namespace board_os {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "brantor.h"
-#include "os/precise_wait.h"
-#include "os/socket_dir.h"
+#include "link/precise_wait.h"
+#include "link/socket_dir.h"
 
 namespace brantor {
 namespace {

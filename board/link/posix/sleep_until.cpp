@@ -1,4 +1,4 @@
-#include "sleep_until.h"
+#include "link/sleep_until.h"
 
 #include <cerrno>
 #include <ctime>
