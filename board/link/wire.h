@@ -31,8 +31,10 @@ inline constexpr uint8_t kProtocolVersion = 2;
 inline constexpr std::size_t kLengthSize = 4;
 inline constexpr std::size_t kRequestHeaderSize = 24;
 inline constexpr std::size_t kReplyHeaderSize = 16;
+// The largest module file a Download request carries (what a board takes).
+inline constexpr std::size_t kMaxModuleFileSize = 64 * 1024;
 // Large enough for a whole module file and its header.
-inline constexpr std::size_t kMaxPayload = 64 * 1024 + 64;
+inline constexpr std::size_t kMaxPayload = kMaxModuleFileSize + 64;
 
 enum class Op : uint8_t {
 	Open = 1,        // a = board number; claims the board for this connection

@@ -27,7 +27,7 @@ constexpr std::size_t kReplyRoom = wire::kLengthSize + wire::kReplyHeaderSize + 
 
 } // namespace
 
-BoardLink::BoardLink(board_os::Fd fd) : fd_(std::move(fd)), received_(kReplyRoom)
+BoardLink::BoardLink(board_os::Connection fd) : fd_(std::move(fd)), received_(kReplyRoom)
 {
 	sent_.reserve(wire::kLengthSize + wire::kRequestHeaderSize + 256);
 }
@@ -44,7 +44,7 @@ std::unique_ptr<BoardLink> BoardLink::Open(uint32_t board)
 	const std::string path = board_os::BoardSocketPath(dir.path, board);
 	const auto deadline = std::chrono::steady_clock::now() + kTransferTimeout;
 	do {
-		board_os::Fd fd = board_os::ConnectLocal(path, deadline);
+		board_os::Connection fd = board_os::ConnectLocal(path, deadline);
 		if (!fd.Valid() || !board_os::PeerIsSameUser(fd))
 			return nullptr;
 		// The claim goes out at once, so that the board has it as it accepts
@@ -127,7 +127,7 @@ int32_t BoardLink::ReceiveReply(board_os::Deadline deadline, board_os::Deadline 
 		uint8_t *free = received_.data() + filled;
 		const std::size_t room = received_.size() - filled;
 		const auto status = filled == 0 ? ReceiveFirst(free, room, deadline, lookUntil, received)
-		                                : board_os::ReceiveAvailable(fd_, free, room, deadline, received);
+		                                : board_os::Receive(fd_, free, room, deadline, received);
 		if (status != board_os::IoStatus::Ok)
 			return CodeFor(status);
 		filled += received;
@@ -153,12 +153,12 @@ board_os::IoStatus BoardLink::ReceiveFirst(uint8_t *free, std::size_t room, boar
                                            board_os::Deadline lookUntil, std::size_t &received)
 {
 	if (std::chrono::steady_clock::now() < lookUntil) {
-		const auto status = board_os::ReceiveWithoutSleeping(fd_, free, room, lookUntil, received);
+		const auto status = board_os::Receive(fd_, free, room, lookUntil, received, board_os::ReceiveMode::Spinning);
 		if (status != board_os::IoStatus::Timeout)
 			return status;
 	}
-	return waitingReceives_ ? board_os::ReceiveWaiting(fd_, free, room, deadline, received)
-	                        : board_os::ReceiveAvailable(fd_, free, room, deadline, received);
+	return board_os::Receive(fd_, free, room, deadline, received,
+	                         waitingReceives_ ? board_os::ReceiveMode::Waiting : board_os::ReceiveMode::Available);
 }
 
 int32_t BoardLink::Fail(int32_t code)

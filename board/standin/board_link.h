@@ -38,7 +38,7 @@ public:
 	bool Dead() const { return !fd_.Valid(); }
 
 private:
-	explicit BoardLink(board_os::Fd fd);
+	explicit BoardLink(board_os::Connection fd);
 	// Transact with the reply awaited until `deadline`.
 	int32_t Exchange(const wire::RequestHeader &request, std::span<const uint8_t> data, wire::ReplyView &reply,
 	                 board_os::Deadline deadline);
@@ -50,7 +50,7 @@ private:
 	int32_t Fail(int32_t code);
 
 	std::mutex mutex_;
-	board_os::Fd fd_;
+	board_os::Connection fd_;
 	// Whether a receive can wait for the reply itself (else poll, then receive).
 	bool waitingReceives_ = false;
 	// Until when the board said it looks for the next request without

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "handle_table.h"
-#include "module/module_format.h"
 #include "link/bounded_file.h"
 
 namespace {
@@ -73,7 +72,7 @@ BRT_API int32_t BRT_CALL BRT_ATFDownload(BRT_HANDLE handle, const char *path, ui
 	if (path == nullptr || flags != 0)
 		return BRT_ERROR_INVALID_PARAM;
 	std::vector<uint8_t> file;
-	if (const int32_t read = CodeFor(board_os::ReadBoundedFile(path, atf::kMaxModuleFileSize, file)); read != BRT_SUCCESS)
+	if (const int32_t read = CodeFor(board_os::ReadBoundedFile(path, wire::kMaxModuleFileSize, file)); read != BRT_SUCCESS)
 		return read;
 	return Call(handle, {wire::Op::Download, 0, 0, 0}, file);
 }
@@ -88,7 +87,7 @@ BRT_API int32_t BRT_CALL BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, ui
 {
 	if (data == nullptr && length != 0)
 		return BRT_ERROR_INVALID_PARAM;
-	if (length > atf::kMaxModuleFileSize)
+	if (length > wire::kMaxModuleFileSize)
 		return BRT_ERROR_INVALID_PARAM;
 	const std::span<const uint8_t> block(static_cast<const uint8_t *>(data), data ? length : 0);
 	return Call(handle, {wire::Op::UserCommand, code, param1, param2}, block);

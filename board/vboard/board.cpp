@@ -7,6 +7,8 @@
 #include "brantor.h"
 #include "module/module_format.h"
 
+static_assert(atf::kMaxModuleFileSize == wire::kMaxModuleFileSize, "a board takes the module files hosts send");
+
 namespace vboard {
 namespace {
 

@@ -35,7 +35,7 @@ int PushedOut(const std::string &socket, std::chrono::microseconds delay, int co
 	int pushedOut = 0;
 	for (int i = 0; i < count; ++i) {
 		const auto deadline = Clock::now() + 1s;
-		board_os::Fd fd = board_os::ConnectLocal(socket, deadline);
+		board_os::Connection fd = board_os::ConnectLocal(socket, deadline);
 		std::this_thread::sleep_for(delay);
 		uint8_t prefix[wire::kLengthSize];
 		if (!fd.Valid() || board_os::SendAll(fd, request.data(), request.size(), deadline) != board_os::IoStatus::Ok ||

@@ -1,5 +1,6 @@
 // BRT_ATFDownload with good and broken module files, through the stand-in
 // to a real board, which must go on running after each refusal.
+#include <dlfcn.h>
 #include <fstream>
 #include <set>
 #include <sys/stat.h>
@@ -106,6 +107,20 @@ TEST_F(BoardTest, ErrorHelpersNameEveryCode)
 		}
 	}
 	EXPECT_GE(sentences.size(), 23u);
+}
+
+// The library's exports, which a program that looks them up calls, say what
+// the header's inline forms say.
+TEST_F(BoardTest, ExportedErrorHelpersAgreeWithTheHeader)
+{
+	using Helper = const char *(*)(int32_t);
+	const auto name = reinterpret_cast<Helper>(::dlsym(RTLD_DEFAULT, "BRT_ErrorName"));
+	const auto sentence = reinterpret_cast<Helper>(::dlsym(RTLD_DEFAULT, "BRT_StrError"));
+	ASSERT_TRUE(name && sentence);
+	for (int32_t code = -100; code <= 1; ++code) {
+		EXPECT_STREQ(name(code), BRT_ErrorName(code)) << code;
+		EXPECT_STREQ(sentence(code), BRT_StrError(code)) << code;
+	}
 }
 
 } // namespace

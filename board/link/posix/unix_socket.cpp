@@ -26,7 +26,7 @@ bool MakeAddress(const std::string &path, sockaddr_un &addr)
 	return true;
 }
 
-Fd NewSocket() { return Fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)); }
+int NewSocket() { return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0); }
 
 int MillisecondsUntil(Deadline deadline)
 {
@@ -35,10 +35,10 @@ int MillisecondsUntil(Deadline deadline)
 }
 
 // Waits until `fd` is ready for `events`; false on timeout or poll failure.
-bool WaitFor(const Fd &fd, short events, Deadline deadline, bool &timedOut)
+bool WaitFor(int fd, short events, Deadline deadline, bool &timedOut)
 {
 	for (;;) {
-		pollfd p{fd.Get(), events, 0};
+		pollfd p{fd, events, 0};
 		const int n = ::poll(&p, 1, MillisecondsUntil(deadline));
 		if (n > 0)
 			return true;
@@ -54,10 +54,10 @@ bool WaitFor(const Fd &fd, short events, Deadline deadline, bool &timedOut)
 // A connect on a blocking socket waits in the kernel until the board's
 // queue has room (the board accepting wakes it), at most until `roomBy`;
 // the socket is non-blocking again afterwards.
-bool ConnectWhenRoom(const Fd &fd, const sockaddr_un &addr, Deadline roomBy, int &why)
+bool ConnectWhenRoom(int fd, const sockaddr_un &addr, Deadline roomBy, int &why)
 {
-	const int flags = ::fcntl(fd.Get(), F_GETFL);
-	if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+	const int flags = ::fcntl(fd, F_GETFL);
+	if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
 		why = errno;
 		return false;
 	}
@@ -68,11 +68,11 @@ bool ConnectWhenRoom(const Fd &fd, const sockaddr_un &addr, Deadline roomBy, int
 			break;
 		const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
 		const timeval timeout{static_cast<time_t>(seconds.count()), static_cast<suseconds_t>((left - seconds).count())};
-		if (::setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0) {
+		if (::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) != 0) {
 			why = errno;
 			break;
 		}
-		if (::connect(fd.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0) {
+		if (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0) {
 			connected = true;
 			break;
 		}
@@ -81,8 +81,8 @@ bool ConnectWhenRoom(const Fd &fd, const sockaddr_un &addr, Deadline roomBy, int
 			break;
 	}
 	const timeval none{};
-	::setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none);
-	return ::fcntl(fd.Get(), F_SETFL, flags) == 0 && connected;
+	::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none);
+	return ::fcntl(fd, F_SETFL, flags) == 0 && connected;
 }
 
 // The longest listen queue the system allows (what the kernel would cut a
@@ -125,30 +125,40 @@ void Fd::Reset()
 	fd_ = -1;
 }
 
-Fd ConnectLocal(const std::string &path, int *error) { return ConnectLocal(path, std::chrono::steady_clock::now(), error); }
+namespace {
 
-Fd ConnectLocal(const std::string &path, Deadline roomBy, int *error)
+// A connection to the socket at `path`, waiting for room in the board's
+// listen queue until `roomBy`; `why` gets the errno when it fails.
+Connection Connect(const std::string &path, Deadline roomBy, int &why)
 {
-	int ignored = 0;
-	int &why = error ? *error : ignored;
 	sockaddr_un addr{};
 	if (!MakeAddress(path, addr)) {
 		why = ENAMETOOLONG;
 		return {};
 	}
-	Fd fd = NewSocket();
-	if (!fd.Valid()) {
+	Connection connection(NewSocket());
+	if (!connection.Valid()) {
 		why = errno;
 		return {};
 	}
 	// A local stream connect completes at once or fails: EAGAIN when the
 	// board's queue is full (it is there but cannot take the connection now).
-	if (::connect(fd.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0)
-		return fd;
+	if (::connect(connection.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0)
+		return connection;
 	why = errno;
-	if (why != EAGAIN || !ConnectWhenRoom(fd, addr, roomBy, why))
+	if (why != EAGAIN || !ConnectWhenRoom(connection.Get(), addr, roomBy, why))
 		return {};
-	return fd;
+	return connection;
+}
+
+} // namespace
+
+Connection ConnectLocal(const std::string &path) { return ConnectLocal(path, std::chrono::steady_clock::now()); }
+
+Connection ConnectLocal(const std::string &path, Deadline giveUp)
+{
+	int ignored = 0;
+	return Connect(path, giveUp, ignored);
 }
 
 namespace {
@@ -169,7 +179,7 @@ bool ClearStaleSocket(const std::string &path, std::string &error)
 		return false;
 	}
 	int why = 0;
-	if (ConnectLocal(path, &why).Valid()) {
+	if (Connect(path, std::chrono::steady_clock::now(), why).Valid()) {
 		error = path + ": another board is already running there";
 		return false;
 	}
@@ -205,7 +215,7 @@ Fd ListenLocal(const std::string &path, std::string &error, SocketIdentity &iden
 	if (!ClearStaleSocket(path, error))
 		return {};
 	::unlink(staging.c_str());
-	Fd fd = NewSocket();
+	Fd fd(NewSocket());
 	struct stat st {};
 	const bool listening = fd.Valid() && ::bind(fd.Get(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0 &&
 	                       ::listen(fd.Get(), LargestBacklog()) == 0 && ::lstat(staging.c_str(), &st) == 0;
@@ -229,20 +239,109 @@ void RemoveSocketIfOwn(const char *path, const SocketIdentity &identity)
 
 Fd AcceptLocal(const Fd &listener) { return Fd(::accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)); }
 
-bool PeerIsSameUser(const Fd &fd)
+namespace {
+
+long ReceiveSomeOn(int fd, void *data, std::size_t size)
+{
+	for (;;) {
+		const ssize_t n = ::recv(fd, data, size, MSG_DONTWAIT);
+		if (n >= 0)
+			return n;
+		if (errno == EINTR)
+			continue;
+		return (errno == EAGAIN || errno == EWOULDBLOCK) ? -1 : -2;
+	}
+}
+
+long SendSomeOn(int fd, const void *data, std::size_t size)
+{
+	for (;;) {
+		const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+		if (n > 0)
+			return n;
+		if (n < 0 && errno == EINTR)
+			continue;
+		return (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) ? -1 : -2;
+	}
+}
+
+// One non-blocking receive as a status: nothing when nothing was there yet.
+std::optional<IoStatus> ReceiveOnce(int fd, void *data, std::size_t size, std::size_t &received)
+{
+	const long n = ReceiveSomeOn(fd, data, size);
+	if (n > 0) {
+		received = static_cast<std::size_t>(n);
+		return IoStatus::Ok;
+	}
+	if (n == 0)
+		return IoStatus::Closed;
+	if (n == -2)
+		return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
+	return std::nullopt;
+}
+
+// Waits until something arrives (or `deadline`), then takes what is there.
+IoStatus ReceiveAvailable(int fd, void *data, std::size_t size, Deadline deadline, std::size_t &received)
+{
+	for (;;) {
+		bool timedOut = false;
+		if (!WaitFor(fd, POLLIN, deadline, timedOut))
+			return timedOut ? IoStatus::Timeout : IoStatus::Error;
+		if (const auto status = ReceiveOnce(fd, data, size, received))
+			return *status;
+	}
+}
+
+// Looks again and again, giving up the CPU between looks, until `until`.
+IoStatus ReceiveWithoutSleeping(int fd, void *data, std::size_t size, Deadline until, std::size_t &received)
+{
+	for (;;) {
+		if (const auto status = ReceiveOnce(fd, data, size, received))
+			return *status;
+		if (std::chrono::steady_clock::now() >= until)
+			return IoStatus::Timeout;
+		YieldCpu();
+	}
+}
+
+// In one system call where it takes two (poll, receive): waits for something
+// to arrive, up to the limit set by UseWaitingReceives, and takes what is there.
+// Interrupted by a signal, it goes on as ReceiveAvailable does, until `deadline`.
+IoStatus ReceiveWaiting(int fd, void *data, std::size_t size, Deadline deadline, std::size_t &received)
+{
+	const ssize_t n = ::recv(fd, data, size, 0);
+	if (n > 0) {
+		received = static_cast<std::size_t>(n);
+		return IoStatus::Ok;
+	}
+	if (n == 0)
+		return IoStatus::Closed;
+	if (errno == EINTR)
+		return ReceiveAvailable(fd, data, size, deadline, received);
+	if (errno == EAGAIN || errno == EWOULDBLOCK)
+		return IoStatus::Timeout;
+	return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
+}
+
+bool PeerIsSameUserOn(int fd)
 {
 	ucred cred{};
 	socklen_t len = sizeof cred;
-	if (::getsockopt(fd.Get(), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred)
+	if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred)
 		return false;
 	return cred.uid == ::geteuid();
 }
 
-IoStatus SendAll(const Fd &fd, const void *data, std::size_t size, Deadline deadline)
+} // namespace
+
+bool PeerIsSameUser(const Connection &connection) { return PeerIsSameUserOn(connection.Get()); }
+
+IoStatus SendAll(const Connection &connection, const void *data, std::size_t size, Deadline deadline)
 {
+	const int fd = connection.Get();
 	const auto *p = static_cast<const char *>(data);
 	while (size > 0) {
-		const ssize_t n = ::send(fd.Get(), p, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+		const ssize_t n = ::send(fd, p, size, MSG_NOSIGNAL | MSG_DONTWAIT);
 		if (n > 0) {
 			p += n;
 			size -= static_cast<std::size_t>(n);
@@ -261,11 +360,12 @@ IoStatus SendAll(const Fd &fd, const void *data, std::size_t size, Deadline dead
 	return IoStatus::Ok;
 }
 
-IoStatus ReceiveExact(const Fd &fd, void *data, std::size_t size, Deadline deadline)
+IoStatus ReceiveExact(const Connection &connection, void *data, std::size_t size, Deadline deadline)
 {
+	const int fd = connection.Get();
 	auto *p = static_cast<char *>(data);
 	while (size > 0) {
-		const long n = ReceiveSome(fd, p, size);
+		const long n = ReceiveSomeOn(fd, p, size);
 		if (n > 0) {
 			p += n;
 			size -= static_cast<std::size_t>(n);
@@ -282,95 +382,32 @@ IoStatus ReceiveExact(const Fd &fd, void *data, std::size_t size, Deadline deadl
 	return IoStatus::Ok;
 }
 
-namespace {
-
-// One non-blocking receive as a status: nothing when nothing was there yet.
-std::optional<IoStatus> ReceiveOnce(const Fd &fd, void *data, std::size_t size, std::size_t &received)
+IoStatus Receive(const Connection &connection, void *data, std::size_t size, Deadline deadline, std::size_t &received,
+                 ReceiveMode mode)
 {
-	const long n = ReceiveSome(fd, data, size);
-	if (n > 0) {
-		received = static_cast<std::size_t>(n);
-		return IoStatus::Ok;
+	switch (mode) {
+	case ReceiveMode::Waiting: return ReceiveWaiting(connection.Get(), data, size, deadline, received);
+	case ReceiveMode::Spinning: return ReceiveWithoutSleeping(connection.Get(), data, size, deadline, received);
+	case ReceiveMode::Available: break;
 	}
-	if (n == 0)
-		return IoStatus::Closed;
-	if (n == -2)
-		return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
-	return std::nullopt;
+	return ReceiveAvailable(connection.Get(), data, size, deadline, received);
 }
 
-} // namespace
-
-IoStatus ReceiveAvailable(const Fd &fd, void *data, std::size_t size, Deadline deadline, std::size_t &received)
+bool UseWaitingReceives(const Connection &connection, std::chrono::milliseconds limit)
 {
-	for (;;) {
-		bool timedOut = false;
-		if (!WaitFor(fd, POLLIN, deadline, timedOut))
-			return timedOut ? IoStatus::Timeout : IoStatus::Error;
-		if (const auto status = ReceiveOnce(fd, data, size, received))
-			return *status;
-	}
-}
-
-IoStatus ReceiveWithoutSleeping(const Fd &fd, void *data, std::size_t size, Deadline until, std::size_t &received)
-{
-	for (;;) {
-		if (const auto status = ReceiveOnce(fd, data, size, received))
-			return *status;
-		if (std::chrono::steady_clock::now() >= until)
-			return IoStatus::Timeout;
-		YieldCpu();
-	}
-}
-
-bool UseWaitingReceives(const Fd &fd, std::chrono::milliseconds limit)
-{
+	const int fd = connection.Get();
 	const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
 	const timeval timeout{static_cast<time_t>(seconds.count()),
 	                      static_cast<suseconds_t>(std::chrono::microseconds(limit - seconds).count())};
-	const int flags = ::fcntl(fd.Get(), F_GETFL);
-	return flags >= 0 && ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) == 0 &&
-	       ::setsockopt(fd.Get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) == 0;
+	const int flags = ::fcntl(fd, F_GETFL);
+	return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 &&
+	       ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) == 0;
 }
 
-IoStatus ReceiveWaiting(const Fd &fd, void *data, std::size_t size, Deadline deadline, std::size_t &received)
-{
-	const ssize_t n = ::recv(fd.Get(), data, size, 0);
-	if (n > 0) {
-		received = static_cast<std::size_t>(n);
-		return IoStatus::Ok;
-	}
-	if (n == 0)
-		return IoStatus::Closed;
-	if (errno == EINTR)
-		return ReceiveAvailable(fd, data, size, deadline, received);
-	if (errno == EAGAIN || errno == EWOULDBLOCK)
-		return IoStatus::Timeout;
-	return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
-}
+bool PeerIsSameUser(const Fd &fd) { return PeerIsSameUserOn(fd.Get()); }
 
-long ReceiveSome(const Fd &fd, void *data, std::size_t size)
-{
-	for (;;) {
-		const ssize_t n = ::recv(fd.Get(), data, size, MSG_DONTWAIT);
-		if (n >= 0)
-			return n;
-		if (errno == EINTR)
-			continue;
-		return (errno == EAGAIN || errno == EWOULDBLOCK) ? -1 : -2;
-	}
-}
+long ReceiveSome(const Fd &fd, void *data, std::size_t size) { return ReceiveSomeOn(fd.Get(), data, size); }
 
-long SendSome(const Fd &fd, const void *data, std::size_t size)
-{
-	for (;;) {
-		const ssize_t n = ::send(fd.Get(), data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-		if (n > 0)
-			return n;
-		if (n < 0 && errno == EINTR)
-			continue;
-		return (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) ? -1 : -2;
-	}
-}
+long SendSome(const Fd &fd, const void *data, std::size_t size) { return SendSomeOn(fd.Get(), data, size); }
 
 } // namespace board_os

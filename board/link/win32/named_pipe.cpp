@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "io_deadline.h"
+#include "kernel_handle.h"
 #include "user_identity.h"
 #include "utf8.h"
 
@@ -25,7 +26,7 @@ IoStatus StatusOf(DWORD error)
 
 // One blocking read or write of up to `size` bytes, cancelled at
 // `deadline`; `done` gets the bytes moved.
-IoStatus Transfer(const PipeEnd &pipe, bool write, void *data, std::size_t size, Deadline deadline, DWORD &done)
+IoStatus Transfer(const Connection &pipe, bool write, void *data, std::size_t size, Deadline deadline, DWORD &done)
 {
 	done = 0;
 	if (std::chrono::steady_clock::now() >= deadline)
@@ -87,7 +88,7 @@ bool ServedBy(HANDLE pipe, DWORD owner)
 enum class Attempt { Connected, Busy, Absent };
 
 // One try at an instance of pipe `name` served by process `owner`.
-Attempt TryInstance(const std::wstring &name, DWORD owner, PipeEnd &connected)
+Attempt TryInstance(const std::wstring &name, DWORD owner, Connection &connected)
 {
 	// Identification level only: the board may learn who connects but
 	// cannot act as this user.
@@ -95,18 +96,18 @@ Attempt TryInstance(const std::wstring &name, DWORD owner, PipeEnd &connected)
 	                            SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
 	if (pipe == INVALID_HANDLE_VALUE)
 		return ::GetLastError() == ERROR_PIPE_BUSY ? Attempt::Busy : Attempt::Absent;
-	KernelHandle end(pipe);
+	Connection end(pipe);
 	if (!ServedBy(pipe, owner))
 		return Attempt::Busy; // another process's instance under the name: closed, and the next one tried
-	connected = PipeEnd(std::move(end));
+	connected = std::move(end);
 	return Attempt::Connected;
 }
 
 } // namespace
 
-PipeEnd ConnectLocal(const std::string &path) { return ConnectLocal(path, std::chrono::steady_clock::now() + kBusyPipeWait); }
+Connection ConnectLocal(const std::string &path) { return ConnectLocal(path, std::chrono::steady_clock::now() + kBusyPipeWait); }
 
-PipeEnd ConnectLocal(const std::string &path, Deadline giveUp)
+Connection ConnectLocal(const std::string &path, Deadline giveUp)
 {
 	const std::wstring name = Widen(path);
 	if (name.empty())
@@ -116,7 +117,7 @@ PipeEnd ConnectLocal(const std::string &path, Deadline giveUp)
 		return {};
 	const std::wstring admission = owner.admissionKey ? AdmissionPipeName(name, owner.admissionKey) : std::wstring();
 	for (;;) {
-		PipeEnd end;
+		Connection end;
 		const Attempt attempt = TryInstance(name, owner.processId, end);
 		if (attempt == Attempt::Connected)
 			return end;
@@ -133,19 +134,19 @@ PipeEnd ConnectLocal(const std::string &path, Deadline giveUp)
 	}
 }
 
-bool PeerIsSameUser(const PipeEnd &pipe)
+bool PeerIsSameUser(const Connection &pipe)
 {
 	ULONG pid = 0;
 	return ::GetNamedPipeServerProcessId(pipe.Get(), &pid) && ProcessRunsAsCurrentUser(pid);
 }
 
-bool ClientIsSameUser(const PipeEnd &pipe)
+bool ClientIsSameUser(const Connection &pipe)
 {
 	ULONG pid = 0;
 	return ::GetNamedPipeClientProcessId(pipe.Get(), &pid) && ProcessRunsAsCurrentUser(pid);
 }
 
-IoStatus SendAll(const PipeEnd &pipe, const void *data, std::size_t size, Deadline deadline)
+IoStatus SendAll(const Connection &pipe, const void *data, std::size_t size, Deadline deadline)
 {
 	auto *p = static_cast<char *>(const_cast<void *>(data));
 	while (size > 0) {
@@ -160,8 +161,26 @@ IoStatus SendAll(const PipeEnd &pipe, const void *data, std::size_t size, Deadli
 	return IoStatus::Ok;
 }
 
-IoStatus ReceiveAvailable(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline, std::size_t &received)
+IoStatus ReceiveExact(const Connection &pipe, void *data, std::size_t size, Deadline deadline)
 {
+	auto *p = static_cast<char *>(data);
+	while (size > 0) {
+		std::size_t received = 0;
+		if (const IoStatus status = Receive(pipe, p, size, deadline, received); status != IoStatus::Ok)
+			return status;
+		p += received;
+		size -= received;
+	}
+	return IoStatus::Ok;
+}
+
+// Receives are overlapped reads, whose completion wakes the thread about as
+// fast as looking again would: no looking without sleeping, and a receive
+// already waits in the one call that receives.
+IoStatus Receive(const Connection &pipe, void *data, std::size_t size, Deadline deadline, std::size_t &received, ReceiveMode mode)
+{
+	if (mode == ReceiveMode::Spinning)
+		return IoStatus::Timeout;
 	for (;;) {
 		DWORD done = 0;
 		if (const IoStatus status = Transfer(pipe, false, data, size, deadline, done); status != IoStatus::Ok)
@@ -175,17 +194,6 @@ IoStatus ReceiveAvailable(const PipeEnd &pipe, void *data, std::size_t size, Dea
 	}
 }
 
-IoStatus ReceiveExact(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline)
-{
-	auto *p = static_cast<char *>(data);
-	while (size > 0) {
-		std::size_t received = 0;
-		if (const IoStatus status = ReceiveAvailable(pipe, p, size, deadline, received); status != IoStatus::Ok)
-			return status;
-		p += received;
-		size -= received;
-	}
-	return IoStatus::Ok;
-}
+bool UseWaitingReceives(const Connection &, std::chrono::milliseconds) { return true; }
 
 } // namespace board_os

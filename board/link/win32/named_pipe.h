@@ -1,53 +1,18 @@
-// Named pipes for the board link on Windows: one pipe name per board, byte
-// streams, handles not inherited by child processes, same-user peers only,
-// and I/O bounded by a deadline (blocking calls that a watchdog cancels
-// when they are due, io_deadline.h).
-//
-// The functions carry the names of their Unix socket counterparts so that
-// the stand-in library and `vboard show` are the same code on both.
+// Named pipes on Windows: the transport of transport.h (one pipe name per
+// board, byte streams, handles not inherited by child processes, same-user
+// peers only, I/O bounded by a deadline: blocking calls that a watchdog
+// cancels when they are due, io_deadline.h), and what the board's serving
+// end (pipe_listener.h) and its hosts share: the owner record and the
+// admission pipe. A host's end is synchronous; the board's ends are
+// overlapped and served by its own loop.
 #pragma once
 
-#include <chrono>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "kernel_handle.h"
+#include "link/transport.h"
 
 namespace board_os {
-
-// One pipe end. The functions below that move bytes take a host's end
-// (from ConnectLocal, synchronous); the board's ends are overlapped and
-// served by its own loop.
-class PipeEnd {
-public:
-	PipeEnd() = default;
-	explicit PipeEnd(KernelHandle pipe) : pipe_(std::move(pipe)) {}
-
-	void *Get() const { return pipe_.Get(); }
-	bool Valid() const { return pipe_.Valid(); }
-	void Reset() { pipe_.Reset(); }
-
-private:
-	KernelHandle pipe_;
-};
-
-// The link code names the connection type as on Unix.
-using Fd = PipeEnd;
-
-using Deadline = std::chrono::steady_clock::time_point;
-
-enum class IoStatus { Ok, Timeout, Closed, Error };
-
-// Connects to the pipe named `path` (UTF-8), to an instance served by the
-// board that owns the name (OwnerRecordName): an instance another process
-// serves under the name is closed and the next one tried. While every
-// instance under the name is taken, the board's admission pipe
-// (AdmissionPipeName) is tried in turn. Invalid when no board owns the
-// name, or none of its instances came free by `giveUp` (the first form:
-// about a second from now).
-PipeEnd ConnectLocal(const std::string &path);
-PipeEnd ConnectLocal(const std::string &path, Deadline giveUp);
 
 // The name of the record in which the board serving pipe `pipeName` keeps
 // its process id: a named object in this session, under the same user-only
@@ -67,32 +32,7 @@ struct OwnerRecord {
 // one free there.
 std::wstring AdmissionPipeName(const std::wstring &pipeName, uint64_t key);
 
-// Whether the process serving the pipe runs as this process's user.
-bool PeerIsSameUser(const PipeEnd &pipe);
 // On the serving side: whether the connected client runs as this user.
-bool ClientIsSameUser(const PipeEnd &pipe);
-
-// Sends all `size` bytes or gives up at `deadline`.
-IoStatus SendAll(const PipeEnd &pipe, const void *data, std::size_t size, Deadline deadline);
-// Waits until something arrives (or `deadline`), then receives what is
-// there, up to `size` bytes; `received` gets the count.
-IoStatus ReceiveAvailable(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline, std::size_t &received);
-// Receives exactly `size` bytes or gives up at `deadline`.
-IoStatus ReceiveExact(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline);
-
-// Receives here are overlapped reads, whose completion wakes the thread
-// about as fast as looking again would: no looking without sleeping.
-inline IoStatus ReceiveWithoutSleeping(const PipeEnd &, void *, std::size_t, Deadline, std::size_t &)
-{
-	return IoStatus::Timeout;
-}
-
-// A receive here already waits in the one call that receives: nothing to
-// set up, and ReceiveWaiting is ReceiveAvailable.
-inline bool UseWaitingReceives(const PipeEnd &, std::chrono::milliseconds) { return true; }
-inline IoStatus ReceiveWaiting(const PipeEnd &pipe, void *data, std::size_t size, Deadline deadline, std::size_t &received)
-{
-	return ReceiveAvailable(pipe, data, size, deadline, received);
-}
+bool ClientIsSameUser(const Connection &pipe);
 
 } // namespace board_os

@@ -168,14 +168,14 @@ bool PipeListener::Offer(Instance &instance, bool first, std::string &error)
 // board's name in turn from the one after the last taken, so that clients
 // taking the first instances again and again cannot leave a connection on
 // a later one untaken.
-PipeEnd PipeListener::Accept(std::string &error)
+Connection PipeListener::Accept(std::string &error)
 {
 	for (std::size_t i = 0; i < instances_.size(); ++i) {
 		const bool admission = i < kAdmissionInstances;
 		const std::size_t index =
 		    admission ? i : kAdmissionInstances + (nextPublic_ + i - kAdmissionInstances) % kWaitingInstances;
 		bool failed = false;
-		PipeEnd taken = Take(*instances_[index], failed, error);
+		Connection taken = Take(*instances_[index], failed, error);
 		if (failed)
 			return {};
 		if (!taken.Valid())
@@ -191,7 +191,7 @@ PipeEnd PipeListener::Accept(std::string &error)
 // invalid end when nobody is connected there (one whose client left
 // already is offered again). `failed` is set when no instance can be
 // offered in its place.
-PipeEnd PipeListener::Take(Instance &instance, bool &failed, std::string &error)
+Connection PipeListener::Take(Instance &instance, bool &failed, std::string &error)
 {
 	if (!instance.pipe.Valid() || (!instance.connectedAtOnce && !HasOverlappedIoCompleted(&instance.overlapped)))
 		return {};
@@ -203,7 +203,7 @@ PipeEnd PipeListener::Take(Instance &instance, bool &failed, std::string &error)
 	failed = !Offer(instance, false, error);
 	if (failed || !connected)
 		return {};
-	return PipeEnd(std::move(taken));
+	return Connection(taken.Release());
 }
 
 } // namespace board_os

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel_handle.h"
 #include "named_pipe.h"
 
 namespace board_os {
@@ -42,14 +43,14 @@ public:
 	// A connected instance, with another offered in its place; an invalid
 	// end when none is connected (any whose host went away already are
 	// offered again). `error` is set when no further instance can be offered.
-	PipeEnd Accept(std::string &error);
+	Connection Accept(std::string &error);
 
 private:
 	struct Instance;
 
 	PipeListener() = default;
 	bool Offer(Instance &instance, bool first, std::string &error);
-	PipeEnd Take(Instance &instance, bool &failed, std::string &error);
+	Connection Take(Instance &instance, bool &failed, std::string &error);
 
 	std::wstring name_;
 	std::wstring admissionName_;

@@ -14,7 +14,9 @@
 #include <string>
 
 #include "board_connect.h"
-#include "link/transport.h"
+#include "brantor.h"
+#include "link/win32/kernel_handle.h"
+#include "link/win32/named_pipe.h"
 #include "link/win32/user_identity.h"
 #include "link/win32/utf8.h"
 #include "board_process.h"
@@ -148,7 +150,7 @@ TEST_F(PipeBoardTest, SecondBoardOfTheSameNumberIsRefusedAndTheFirstGoesOn)
 TEST_F(PipeBoardTest, MalformedRequestDropsOnlyThatConnection)
 {
 	Connect();
-	board_os::PipeEnd raw = board_os::ConnectLocal(board_->PipeName());
+	board_os::Connection raw = board_os::ConnectLocal(board_->PipeName());
 	ASSERT_TRUE(raw.Valid());
 	const uint8_t garbage[] = {5, 0, 0, 0, 0xFF, 1, 2, 3, 4};
 	const auto deadline = Clock::now() + std::chrono::seconds(2);
@@ -165,7 +167,7 @@ TEST_F(PipeBoardTest, MalformedRequestDropsOnlyThatConnection)
 // pipelines requests and never reads its replies does not hold up the holder.
 TEST_F(PipeBoardTest, IdleCrowdDoesNotLockOutANewHost)
 {
-	std::vector<board_os::PipeEnd> crowd;
+	std::vector<board_os::Connection> crowd;
 	for (int i = 0; i < 40; ++i) {
 		crowd.push_back(board_os::ConnectLocal(board_->PipeName()));
 		ASSERT_TRUE(crowd.back().Valid()) << i;
@@ -181,7 +183,7 @@ TEST_F(PipeBoardTest, ClientsThatComeAndGoAtOnceDoNotStopTheBoard)
 	// looks whether a board is there; some are gone before the board has
 	// taken up the instance they came to.
 	for (int i = 0; i < 500; ++i) {
-		board_os::PipeEnd glance = board_os::ConnectLocal(board_->PipeName());
+		board_os::Connection glance = board_os::ConnectLocal(board_->PipeName());
 		ASSERT_TRUE(glance.Valid()) << i;
 	}
 	Connect();
@@ -192,7 +194,7 @@ TEST_F(PipeBoardTest, ClientsThatComeAndGoAtOnceDoNotStopTheBoard)
 TEST_F(PipeBoardTest, PeerThatNeverReadsDoesNotHoldUpTheHolder)
 {
 	Connect();
-	board_os::PipeEnd greedy = board_os::ConnectLocal(board_->PipeName());
+	board_os::Connection greedy = board_os::ConnectLocal(board_->PipeName());
 	ASSERT_TRUE(greedy.Valid());
 	// Two thousand JSON snapshot requests in one go, replies never read.
 	const uint8_t request[28] = {24, 0, 0, 0, 8, 2, 0, 0, 1};
@@ -214,7 +216,7 @@ TEST_F(PipeBoardTest, PeerThatNeverReadsDoesNotHoldUpTheHolder)
 
 // A host's end of a board's pipe: not inherited by programs the host
 // starts, and the pipe's DACL has one entry, for this user.
-void ExpectOnlyThisUser(const board_os::PipeEnd &pipe)
+void ExpectOnlyThisUser(const board_os::Connection &pipe)
 {
 	DWORD flags = 0;
 	ASSERT_TRUE(::GetHandleInformation(pipe.Get(), &flags));
@@ -238,7 +240,7 @@ void ExpectOnlyThisUser(const board_os::PipeEnd &pipe)
 }
 
 // The admission pipe named in the board's owner record, opened directly.
-board_os::PipeEnd OpenAdmissionPipe(const std::string &pipeName)
+board_os::Connection OpenAdmissionPipe(const std::string &pipeName)
 {
 	const std::wstring name = board_os::Widen(pipeName);
 	const board_os::KernelHandle record(::OpenFileMappingW(FILE_MAP_READ, FALSE, board_os::OwnerRecordName(name).c_str()));
@@ -252,11 +254,11 @@ board_os::PipeEnd OpenAdmissionPipe(const std::string &pipeName)
 	if (key == 0)
 		return {};
 	const std::wstring admission = board_os::AdmissionPipeName(name, key);
-	return board_os::PipeEnd(board_os::KernelHandle(
-	    ::CreateFileW(admission.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
+	return board_os::Connection(
+	    ::CreateFileW(admission.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
-ULONG ServerOf(const board_os::PipeEnd &pipe)
+ULONG ServerOf(const board_os::Connection &pipe)
 {
 	ULONG pid = 0;
 	return ::GetNamedPipeServerProcessId(pipe.Get(), &pid) ? pid : 0;
@@ -268,10 +270,10 @@ ULONG ServerOf(const board_os::PipeEnd &pipe)
 TEST_F(PipeBoardTest, PipesLetInOnlyThisUser)
 {
 	EXPECT_NE(board_->PipeName().find("vboard-" + board_os::CurrentUserName() + "-"), std::string::npos);
-	board_os::PipeEnd pipe = board_os::ConnectLocal(board_->PipeName());
+	board_os::Connection pipe = board_os::ConnectLocal(board_->PipeName());
 	ASSERT_TRUE(pipe.Valid());
 	ExpectOnlyThisUser(pipe);
-	board_os::PipeEnd admission = OpenAdmissionPipe(board_->PipeName());
+	board_os::Connection admission = OpenAdmissionPipe(board_->PipeName());
 	ASSERT_TRUE(admission.Valid());
 	ExpectOnlyThisUser(admission);
 	EXPECT_NE(ServerOf(admission), 0u);
@@ -282,6 +284,23 @@ struct UnavailableOption {
 	std::vector<std::string> args;
 	const char *option;
 };
+
+// Brantor.dll's exports, which a program that looks them up calls, say what
+// the header's inline forms say.
+TEST(StandInExports, ErrorHelpersAgreeWithTheHeader)
+{
+	using Helper = const char *(BRT_CALL *)(int32_t);
+	const HMODULE library = ::LoadLibraryA("Brantor.dll");
+	ASSERT_NE(library, nullptr);
+	const auto name = reinterpret_cast<Helper>(reinterpret_cast<void *>(::GetProcAddress(library, "BRT_ErrorName")));
+	const auto sentence = reinterpret_cast<Helper>(reinterpret_cast<void *>(::GetProcAddress(library, "BRT_StrError")));
+	ASSERT_TRUE(name && sentence);
+	for (int32_t code = -100; code <= 1; ++code) {
+		EXPECT_STREQ(name(code), BRT_ErrorName(code)) << code;
+		EXPECT_STREQ(sentence(code), BRT_StrError(code)) << code;
+	}
+	::FreeLibrary(library);
+}
 
 TEST(VBoardWindowsOptions, PictureOptionsSayTheyAreNotAvailable)
 {

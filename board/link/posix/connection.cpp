@@ -1,0 +1,32 @@
+#include <unistd.h>
+
+#include "link/transport.h"
+
+namespace board_os {
+
+Connection::Connection(NativeHandle handle) : handle_(handle < 0 ? kNoHandle : handle) {}
+
+Connection &Connection::operator=(Connection &&other) noexcept
+{
+	if (this != &other) {
+		Reset();
+		handle_ = other.Release();
+	}
+	return *this;
+}
+
+NativeHandle Connection::Release()
+{
+	const NativeHandle handle = handle_;
+	handle_ = kNoHandle;
+	return handle;
+}
+
+void Connection::Reset()
+{
+	if (handle_ != kNoHandle)
+		::close(handle_);
+	handle_ = kNoHandle;
+}
+
+} // namespace board_os
