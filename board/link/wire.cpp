@@ -46,7 +46,7 @@ bool KnownOp(uint8_t op) { return op >= static_cast<uint8_t>(Op::Open) && op <= 
 std::vector<uint8_t> EncodeRequest(const Request &request)
 {
 	std::vector<uint8_t> frame;
-	EncodeRequestInto({request.op, request.a, request.b, request.c, request.sentAt}, request.data, frame);
+	EncodeRequestInto({request.op, request.a, request.b, request.c, request.timing}, request.data, frame);
 	return frame;
 }
 
@@ -61,7 +61,7 @@ void EncodeRequestInto(const RequestHeader &header, std::span<const uint8_t> dat
 	PutU32At(p + 8, header.a);
 	PutU32At(p + 12, header.b);
 	PutU32At(p + 16, header.c);
-	PutU64At(p + 20, header.sentAt);
+	PutU64At(p + 20, header.timing.sentAt);
 	if (!data.empty())
 		std::memcpy(p + kLengthSize + kRequestHeaderSize, data.data(), data.size());
 }
@@ -70,8 +70,8 @@ std::vector<uint8_t> EncodeReply(const Reply &reply)
 {
 	std::vector<uint8_t> payload;
 	PutU32(payload, static_cast<uint32_t>(reply.result));
-	PutU32(payload, reply.awakeUs);
-	PutU64(payload, reply.dueAt);
+	PutU32(payload, reply.timing.awakeUs);
+	PutU64(payload, reply.timing.dueAt);
 	payload.insert(payload.end(), reply.data.begin(), reply.data.end());
 	return Frame(std::move(payload));
 }
@@ -94,17 +94,17 @@ bool DecodeRequestInto(std::span<const uint8_t> payload, Request &request)
 	request.a = GetU32(payload.data() + 4);
 	request.b = GetU32(payload.data() + 8);
 	request.c = GetU32(payload.data() + 12);
-	request.sentAt = GetU64(payload.data() + 16);
+	request.timing.sentAt = GetU64(payload.data() + 16);
 	request.data.assign(payload.begin() + kRequestHeaderSize, payload.end());
 	return true;
 }
 
-void AppendReply(std::vector<uint8_t> &out, int32_t result, std::span<const uint8_t> data, uint64_t dueAt, uint32_t awakeUs)
+void AppendReply(std::vector<uint8_t> &out, int32_t result, std::span<const uint8_t> data, const ReplyTiming &timing)
 {
 	PutU32(out, static_cast<uint32_t>(kReplyHeaderSize + data.size()));
 	PutU32(out, static_cast<uint32_t>(result));
-	PutU32(out, awakeUs);
-	PutU64(out, dueAt);
+	PutU32(out, timing.awakeUs);
+	PutU64(out, timing.dueAt);
 	out.insert(out.end(), data.begin(), data.end());
 }
 
@@ -113,15 +113,15 @@ std::optional<Reply> DecodeReply(std::span<const uint8_t> payload)
 	const auto view = DecodeReplyView(payload);
 	if (!view)
 		return std::nullopt;
-	return Reply{view->result, {view->data.begin(), view->data.end()}, view->dueAt, view->awakeUs};
+	return Reply{view->result, {view->data.begin(), view->data.end()}, view->timing};
 }
 
 std::optional<ReplyView> DecodeReplyView(std::span<const uint8_t> payload)
 {
 	if (payload.size() < kReplyHeaderSize || payload.size() > kMaxPayload)
 		return std::nullopt;
-	return ReplyView{static_cast<int32_t>(GetU32(payload.data())), payload.subspan(kReplyHeaderSize), GetU64(payload.data() + 8),
-	                 GetU32(payload.data() + 4)};
+	return ReplyView{static_cast<int32_t>(GetU32(payload.data())), payload.subspan(kReplyHeaderSize),
+	                 ReplyTiming{GetU64(payload.data() + 8), GetU32(payload.data() + 4)}};
 }
 
 std::optional<std::size_t> PayloadLength(const uint8_t (&prefix)[kLengthSize])

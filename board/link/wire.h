@@ -36,6 +36,16 @@ inline constexpr std::size_t kMaxModuleFileSize = 64 * 1024;
 // Large enough for a whole module file and its header.
 inline constexpr std::size_t kMaxPayload = kMaxModuleFileSize + 64;
 
+// The frames' timing fields (above): instants of the steady clock in
+// nanoseconds, 0 for none, and the board's awake time in microseconds.
+struct RequestTiming {
+	uint64_t sentAt = 0;
+};
+struct ReplyTiming {
+	uint64_t dueAt = 0;
+	uint32_t awakeUs = 0;
+};
+
 enum class Op : uint8_t {
 	Open = 1,        // a = board number; claims the board for this connection
 	Initialize = 2,  // reset the USB side, stop the module
@@ -57,14 +67,13 @@ struct Request {
 	uint32_t b = 0;
 	uint32_t c = 0;
 	std::vector<uint8_t> data;
-	uint64_t sentAt = 0;
+	RequestTiming timing{};
 };
 
 struct Reply {
 	int32_t result = 0;
 	std::vector<uint8_t> data;
-	uint64_t dueAt = 0;
-	uint32_t awakeUs = 0;
+	ReplyTiming timing{};
 };
 
 // A request's fixed fields, and a decoded reply that views its payload:
@@ -74,13 +83,12 @@ struct RequestHeader {
 	uint32_t a = 0;
 	uint32_t b = 0;
 	uint32_t c = 0;
-	uint64_t sentAt = 0;
+	RequestTiming timing{};
 };
 struct ReplyView {
 	int32_t result = 0;
 	std::span<const uint8_t> data;
-	uint64_t dueAt = 0;
-	uint32_t awakeUs = 0;
+	ReplyTiming timing{};
 };
 
 // Whole frames, length prefix included.
@@ -104,8 +112,7 @@ std::optional<std::size_t> PayloadLength(const uint8_t (&prefix)[kLengthSize]);
 // a malformed payload, `request` unspecified then.
 bool DecodeRequestInto(std::span<const uint8_t> payload, Request &request);
 // appends the whole reply frame (result, due instant, awake time and data) to `out`.
-void AppendReply(std::vector<uint8_t> &out, int32_t result, std::span<const uint8_t> data, uint64_t dueAt = 0,
-                 uint32_t awakeUs = 0);
+void AppendReply(std::vector<uint8_t> &out, int32_t result, std::span<const uint8_t> data, const ReplyTiming &timing = {});
 
 // Cuts frames out of a byte stream that arrives in pieces.
 class FrameReader {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "brantor.h"
-#include "link/precise_wait.h"
 #include "link/socket_dir.h"
 
 namespace brantor {
@@ -55,7 +54,7 @@ std::unique_ptr<BoardLink> BoardLink::Open(uint32_t board)
 		if (sent == BRT_SUCCESS) {
 			if (reply.result != BRT_SUCCESS)
 				return nullptr;
-			link->waitingReceives_ = board_os::UseWaitingReceives(link->fd_, kTransferTimeout);
+			link->pacing_.Prepare(link->fd_, kTransferTimeout);
 			return link;
 		}
 		if (sent != BRT_ERROR_NO_DEVICE)
@@ -75,50 +74,26 @@ int32_t BoardLink::Exchange(const wire::RequestHeader &request, std::span<const 
 	const std::lock_guard lock(mutex_);
 	if (Dead())
 		return BRT_ERROR_DEAD;
-	const auto sentAt = std::chrono::steady_clock::now();
 	wire::RequestHeader stamped = request;
-	stamped.sentAt =
-	    static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(sentAt.time_since_epoch()).count());
+	stamped.timing = pacing_.Stamp();
 	wire::EncodeRequestInto(stamped, data, sent_);
 	if (auto status = board_os::SendAll(fd_, sent_.data(), sent_.size(), deadline); status != board_os::IoStatus::Ok)
 		return Fail(CodeFor(status));
 
 	std::span<const uint8_t> payload;
-	const bool boardAwake = sentAt < boardAwakeUntil_;
-	if (const int32_t received = ReceiveReply(deadline, boardAwake ? sentAt + kAwakeReplyWithin : sentAt, payload);
-	    received != BRT_SUCCESS)
+	if (const int32_t received = ReceiveReply(deadline, payload); received != BRT_SUCCESS)
 		return Fail(received);
 	const auto decoded = wire::DecodeReplyView(payload);
 	if (!decoded)
 		return Fail(BRT_ERROR_IO);
 	reply = *decoded;
-	return AwaitDue(reply, deadline);
-}
-
-// The board replies as soon as it has run a command and says when the
-// command's last effect is due; the call returns then, as it would once a
-// real board had answered. Waiting here rather than on the board lets the
-// time either side takes to wake up pass within the controller's own.
-int32_t BoardLink::AwaitDue(const wire::ReplyView &reply, board_os::Deadline deadline)
-{
-	const auto now = std::chrono::steady_clock::now();
-	const board_os::Deadline due =
-	    reply.dueAt == 0
-	        ? now
-	        : board_os::Deadline(std::chrono::nanoseconds(static_cast<int64_t>(std::min<uint64_t>(reply.dueAt, INT64_MAX))));
-	if (due > deadline) {
-		board_os::WaitUntil(deadline);
-		return Fail(BRT_ERROR_TIMEOUT);
-	}
-	boardAwakeUntil_ = std::max(due, now) + std::chrono::microseconds(reply.awakeUs);
-	board_os::WaitUntil(due);
-	return BRT_SUCCESS;
+	return pacing_.AwaitDue(reply.timing, deadline) ? BRT_SUCCESS : Fail(BRT_ERROR_TIMEOUT);
 }
 
 // Replies come one per request, so whatever arrives belongs to this one.
 // A small reply comes in a single receive, which waits for it in the same
 // system call; the pieces of a larger one are awaited until the deadline.
-int32_t BoardLink::ReceiveReply(board_os::Deadline deadline, board_os::Deadline lookUntil, std::span<const uint8_t> &payload)
+int32_t BoardLink::ReceiveReply(board_os::Deadline deadline, std::span<const uint8_t> &payload)
 {
 	std::size_t filled = 0;
 	std::size_t frameSize = 0; // known once the length prefix is in
@@ -126,8 +101,7 @@ int32_t BoardLink::ReceiveReply(board_os::Deadline deadline, board_os::Deadline 
 		std::size_t received = 0;
 		uint8_t *free = received_.data() + filled;
 		const std::size_t room = received_.size() - filled;
-		const auto status = filled == 0 ? ReceiveFirst(free, room, deadline, lookUntil, received)
-		                                : board_os::Receive(fd_, free, room, deadline, received);
+		const auto status = pacing_.Receive(fd_, free, room, deadline, filled == 0, received);
 		if (status != board_os::IoStatus::Ok)
 			return CodeFor(status);
 		filled += received;
@@ -145,20 +119,6 @@ int32_t BoardLink::ReceiveReply(board_os::Deadline deadline, board_os::Deadline 
 	} while (frameSize == 0 || filled < frameSize);
 	payload = std::span<const uint8_t>(received_).subspan(wire::kLengthSize, frameSize - wire::kLengthSize);
 	return BRT_SUCCESS;
-}
-
-// The first piece of a reply: looked for without sleeping while the board
-// is awake, then awaited.
-board_os::IoStatus BoardLink::ReceiveFirst(uint8_t *free, std::size_t room, board_os::Deadline deadline,
-                                           board_os::Deadline lookUntil, std::size_t &received)
-{
-	if (std::chrono::steady_clock::now() < lookUntil) {
-		const auto status = board_os::Receive(fd_, free, room, lookUntil, received, board_os::ReceiveMode::Spinning);
-		if (status != board_os::IoStatus::Timeout)
-			return status;
-	}
-	return board_os::Receive(fd_, free, room, deadline, received,
-	                         waitingReceives_ ? board_os::ReceiveMode::Waiting : board_os::ReceiveMode::Available);
 }
 
 int32_t BoardLink::Fail(int32_t code)

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "host_pacing.h"
 #include "link/transport.h"
 #include "link/wire.h"
 
@@ -15,9 +16,6 @@ namespace brantor {
 
 // Like a USB transfer timeout: no operation waits longer for its reply.
 inline constexpr std::chrono::milliseconds kTransferTimeout{1000};
-// A board that is awake answers within a few microseconds; this long the
-// reply is looked for without sleeping before the receive waits for it.
-inline constexpr std::chrono::microseconds kAwakeReplyWithin{30};
 
 class BoardLink {
 public:
@@ -42,20 +40,13 @@ private:
 	// Transact with the reply awaited until `deadline`.
 	int32_t Exchange(const wire::RequestHeader &request, std::span<const uint8_t> data, wire::ReplyView &reply,
 	                 board_os::Deadline deadline);
-	// The reply's payload; looked for without sleeping until `lookUntil`.
-	int32_t ReceiveReply(board_os::Deadline deadline, board_os::Deadline lookUntil, std::span<const uint8_t> &payload);
-	board_os::IoStatus ReceiveFirst(uint8_t *free, std::size_t room, board_os::Deadline deadline, board_os::Deadline lookUntil,
-	                                std::size_t &received);
-	int32_t AwaitDue(const wire::ReplyView &reply, board_os::Deadline deadline);
+	// The reply's payload, received as the pacing has it.
+	int32_t ReceiveReply(board_os::Deadline deadline, std::span<const uint8_t> &payload);
 	int32_t Fail(int32_t code);
 
 	std::mutex mutex_;
 	board_os::Connection fd_;
-	// Whether a receive can wait for the reply itself (else poll, then receive).
-	bool waitingReceives_ = false;
-	// Until when the board said it looks for the next request without
-	// sleeping: a request sent before then has its reply looked for so too.
-	std::chrono::steady_clock::time_point boardAwakeUntil_{};
+	HostPacing pacing_;
 	std::vector<uint8_t> sent_;
 	std::vector<uint8_t> received_;
 };

@@ -253,9 +253,9 @@ uint32_t PeerService::ExpectHolder(ServiceTime now)
 	}
 	const auto ahead = std::max<hd44780::Duration>(busyFor, hd44780::Duration::zero());
 	pollUntil_ = now + std::chrono::duration_cast<ServiceClock::duration>(ahead) + limits_.pollAfter;
-	const auto dueIn = reply_.dueAt == 0
-	                       ? hd44780::Duration::zero()
-	                       : std::max(hd44780::Instant(static_cast<int64_t>(reply_.dueAt)) - boardNow, hd44780::Duration::zero());
+	const auto dueIn = reply_.timing.dueAt == 0 ? hd44780::Duration::zero()
+	                                            : std::max(hd44780::Instant(static_cast<int64_t>(reply_.timing.dueAt)) - boardNow,
+	                                                       hd44780::Duration::zero());
 	const auto awake = ahead + limits_.pollAfter - std::min<hd44780::Duration>(dueIn, ahead);
 	return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(awake).count());
 }
@@ -295,13 +295,13 @@ void PeerService::Dispatch(Peer &peer, const wire::Request &request, ServiceTime
 			return Reply(peer, BRT_ERROR_ACCESS);
 		board_.Handle(request, reply_);
 		const uint32_t awakeUs = request.op == wire::Op::UserCommand ? ExpectHolder(now) : 0;
-		return Reply(peer, reply_.result, reply_.data, reply_.dueAt, awakeUs);
+		return Reply(peer, reply_.result, reply_.data, reply_.timing.dueAt, awakeUs);
 	}
 }
 
 void PeerService::Reply(Peer &peer, int32_t result, std::span<const uint8_t> data, uint64_t dueAt, uint32_t awakeUs)
 {
-	wire::AppendReply(peer.output.Back(), result, data, dueAt, awakeUs);
+	wire::AppendReply(peer.output.Back(), result, data, {dueAt, awakeUs});
 }
 
 } // namespace vboard
