@@ -26,21 +26,34 @@ using NativeHandle = int;
 inline constexpr NativeHandle kNoHandle = -1;
 #endif
 
-// Owns one end of a connection (posix/connection.cpp, win32/connection.cpp).
+// Owns one end of a connection; each platform's connection.cpp takes and
+// closes its handles.
 class Connection {
 public:
 	Connection() = default;
 	explicit Connection(NativeHandle handle); // takes it; a failed call's result gives an invalid one
 	~Connection() { Reset(); }
 	Connection(Connection &&other) noexcept : handle_(other.Release()) {}
-	Connection &operator=(Connection &&other) noexcept;
+	Connection &operator=(Connection &&other) noexcept
+	{
+		if (this != &other) {
+			Reset();
+			handle_ = other.Release();
+		}
+		return *this;
+	}
 	Connection(const Connection &) = delete;
 	Connection &operator=(const Connection &) = delete;
 
 	NativeHandle Get() const { return handle_; }
 	bool Valid() const { return handle_ != kNoHandle; }
-	NativeHandle Release();
-	void Reset();
+	NativeHandle Release()
+	{
+		const NativeHandle handle = handle_;
+		handle_ = kNoHandle;
+		return handle;
+	}
+	void Reset(); // closes it
 
 private:
 	NativeHandle handle_ = kNoHandle;
