@@ -53,6 +53,18 @@
 #define BRT_API
 #endif
 
+/* BRT_INLINE: the name helpers at the end are inline in every language the
+ * header serves; C89 has no inline, compilers have their own spelling. */
+#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 199901L)
+#define BRT_INLINE static inline
+#elif defined(__GNUC__) || defined(__clang__)
+#define BRT_INLINE static __inline__
+#elif defined(_MSC_VER)
+#define BRT_INLINE static __inline
+#else
+#define BRT_INLINE static
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -136,13 +148,85 @@ BRT_API int32_t BRT_CALL BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, ui
  *  BRT_ERROR_INVALID_PARAM. */
 BRT_API int32_t BRT_CALL BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count);
 
+/* The names of the result codes below are inline in every caller, so that a
+ * program needs no board library for them; a board library exports them as
+ * well (brantor.def). Its own definitions of the exported functions are made
+ * with BRANTOR_EXPORTS_NAMES defined: the declarations are then the exported
+ * ones, and the inline forms are named BRT_ErrorNameInline and
+ * BRT_StrErrorInline. */
+#if defined(BRANTOR_EXPORTS_NAMES)
+BRT_API const char *BRT_CALL BRT_ErrorName(int32_t code);
+BRT_API const char *BRT_CALL BRT_StrError(int32_t code);
+#define BRT_NAME_FORM(name) name##Inline
+#else
+#define BRT_NAME_FORM(name) name
+#endif
+
 /** Symbolic name of a result code ("BRT_ERROR_TIMEOUT"); never null, static
  *  storage. A code it does not know (Quasel's own among them: use
  *  ATF_LCDErrorName) gives "BRT_ERROR_OTHER". */
-BRT_API const char *BRT_CALL BRT_ErrorName(int32_t code);
+BRT_INLINE const char *BRT_CALL BRT_NAME_FORM(BRT_ErrorName)(int32_t code)
+{
+	switch (code) {
+	case BRT_SUCCESS: return "BRT_SUCCESS";
+	case BRT_ERROR_IO: return "BRT_ERROR_IO";
+	case BRT_ERROR_INVALID_PARAM: return "BRT_ERROR_INVALID_PARAM";
+	case BRT_ERROR_ACCESS: return "BRT_ERROR_ACCESS";
+	case BRT_ERROR_NO_DEVICE: return "BRT_ERROR_NO_DEVICE";
+	case BRT_ERROR_NOT_FOUND: return "BRT_ERROR_NOT_FOUND";
+	case BRT_ERROR_BUSY: return "BRT_ERROR_BUSY";
+	case BRT_ERROR_TIMEOUT: return "BRT_ERROR_TIMEOUT";
+	case BRT_ERROR_OVERFLOW: return "BRT_ERROR_OVERFLOW";
+	case BRT_ERROR_PIPE: return "BRT_ERROR_PIPE";
+	case BRT_ERROR_INTERRUPTED: return "BRT_ERROR_INTERRUPTED";
+	case BRT_ERROR_NO_MEM: return "BRT_ERROR_NO_MEM";
+	case BRT_ERROR_NOT_SUPPORTED: return "BRT_ERROR_NOT_SUPPORTED";
+	case BRT_ERROR_DEAD: return "BRT_ERROR_DEAD";
+	case BRT_ERROR_NO_MODULE: return "BRT_ERROR_NO_MODULE";
+	case BRT_ERROR_MODULE_REFUSED: return "BRT_ERROR_MODULE_REFUSED";
+	case BRT_ERROR_NOTHING_TO_READ: return "BRT_ERROR_NOTHING_TO_READ";
+	case BRT_ERROR_UNKNOWN_COMMAND: return "BRT_ERROR_UNKNOWN_COMMAND";
+	case BRT_ERROR_NO_DISPLAY: return "BRT_ERROR_NO_DISPLAY";
+	case BRT_ERROR_FILE_EMPTY: return "BRT_ERROR_FILE_EMPTY";
+	case BRT_ERROR_FILE_TOO_BIG: return "BRT_ERROR_FILE_TOO_BIG";
+	case BRT_ERROR_FILE_IS_DIR: return "BRT_ERROR_FILE_IS_DIR";
+	case BRT_ERROR_FILE_UNREADABLE: return "BRT_ERROR_FILE_UNREADABLE";
+	default: return "BRT_ERROR_OTHER";
+	}
+}
 
 /** One sentence describing a result code, for people; never null, static storage. */
-BRT_API const char *BRT_CALL BRT_StrError(int32_t code);
+BRT_INLINE const char *BRT_CALL BRT_NAME_FORM(BRT_StrError)(int32_t code)
+{
+	switch (code) {
+	case BRT_SUCCESS: return "Success.";
+	case BRT_ERROR_IO: return "Input/output error on the transfer to the board.";
+	case BRT_ERROR_INVALID_PARAM: return "An argument is out of range or null.";
+	case BRT_ERROR_ACCESS: return "Access to the board was denied.";
+	case BRT_ERROR_NO_DEVICE: return "The board is gone (unplugged or its process ended).";
+	case BRT_ERROR_NOT_FOUND: return "No such board or handle.";
+	case BRT_ERROR_BUSY: return "The board is held by another program.";
+	case BRT_ERROR_TIMEOUT: return "The transfer timed out.";
+	case BRT_ERROR_OVERFLOW: return "The board sent more data than was asked for.";
+	case BRT_ERROR_PIPE: return "The board stalled the request.";
+	case BRT_ERROR_INTERRUPTED: return "The call was interrupted.";
+	case BRT_ERROR_NO_MEM: return "Out of memory.";
+	case BRT_ERROR_NOT_SUPPORTED: return "The operation is not supported.";
+	case BRT_ERROR_DEAD: return "The handle died after an earlier timeout or lost link; close it.";
+	case BRT_ERROR_NO_MODULE: return "No module is running on the board.";
+	case BRT_ERROR_MODULE_REFUSED: return "The board refused the module file as corrupt, truncated or foreign.";
+	case BRT_ERROR_NOTHING_TO_READ: return "There is no byte to read: no read command came before.";
+	case BRT_ERROR_UNKNOWN_COMMAND: return "The module does not know this user command.";
+	case BRT_ERROR_NO_DISPLAY: return "No display answered on the selected port.";
+	case BRT_ERROR_FILE_EMPTY: return "The module file is empty.";
+	case BRT_ERROR_FILE_TOO_BIG: return "The module file is larger than a board takes (64 KiB).";
+	case BRT_ERROR_FILE_IS_DIR: return "The module path names a directory.";
+	case BRT_ERROR_FILE_UNREADABLE: return "The module file cannot be opened or read.";
+	default: return "Some other failure.";
+	}
+}
+
+#undef BRT_NAME_FORM
 
 #ifdef __cplusplus
 }

@@ -1,8 +1,6 @@
 #include "module_search.h"
 
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quasel {
 namespace {
@@ -21,19 +19,6 @@ std::string Absolute(const std::string &dir, const std::string &currentDir)
 	if (dir.front() == '/')
 		return dir;
 	return Join(currentDir, dir.c_str());
-}
-
-// A file counts when it is a regular file that this process may read and
-// that grants read permission to someone: root passes access() for every
-// file, and a mode-0000 file is meant to be read by nobody.
-bool IsReadableRegularFile(const std::string &path)
-{
-	struct stat st {};
-	if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-		return false;
-	if ((st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0)
-		return false;
-	return access(path.c_str(), R_OK) == 0;
 }
 
 } // namespace

@@ -30,4 +30,8 @@ bool FindInDirectories(const std::vector<std::string> &dirs, const char *name, c
 // The search environment of this process (platform code).
 SearchEnvironment CurrentSearchEnvironment();
 
+// Whether the file at `path` is a candidate: a regular file this process may
+// read, with read permission for someone (platform code).
+bool IsReadableRegularFile(const std::string &path);
+
 } // namespace quasel

@@ -67,7 +67,7 @@
 #include "clock_text.h"
 #include "interleaved_flags.h"
 #include "lcd_api.h"
-#include "os/precise_wait.h"
+#include "link/precise_wait.h"
 #include "board_process.h"
 #include "ratio_reporter.h"
 #include "temp_dir.h"

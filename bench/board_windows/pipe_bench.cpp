@@ -40,7 +40,7 @@
 
 #include "brantor.h"
 #include "lcd_api.h"
-#include "os/sleep_until.h"
+#include "link/sleep_until.h"
 #include "board_process.h"
 #include "board_set.h"
 

@@ -7,6 +7,8 @@
 #include "brantor.h"
 #include "module/module_format.h"
 
+static_assert(atf::kMaxModuleFileSize == wire::kMaxModuleFileSize, "a board takes the module files hosts send");
+
 namespace vboard {
 namespace {
 
@@ -56,12 +58,12 @@ wire::Reply Board::Handle(const wire::Request &request)
 void Board::Handle(const wire::Request &request, wire::Reply &reply)
 {
 	reply.data.clear();
-	reply.dueAt = 0;
+	reply.timing.dueAt = 0;
 	switch (request.op) {
 	case wire::Op::Initialize: reply.result = Initialize(); break;
 	case wire::Op::Download: reply.result = Download(request.data); break;
 	case wire::Op::SetCommand: reply.result = SetCommand(request.a); break;
-	case wire::Op::UserCommand: reply.result = UserCommand(request, reply.dueAt); break;
+	case wire::Op::UserCommand: reply.result = UserCommand(request, reply.timing.dueAt); break;
 	case wire::Op::Read: reply.result = Read(request.a, reply.data); break;
 	default: reply.result = BRT_ERROR_NOT_SUPPORTED; break;
 	}
@@ -140,8 +142,8 @@ int32_t Board::UserCommand(const wire::Request &request, uint64_t &dueAt)
 	if (!module_)
 		return BRT_ERROR_NO_MODULE;
 	std::optional<hd44780::Instant> handedOver;
-	if (request.sentAt != 0)
-		handedOver = hd44780::Instant(static_cast<int64_t>(std::min<uint64_t>(request.sentAt, INT64_MAX)));
+	if (request.timing.sentAt != 0)
+		handedOver = hd44780::Instant(static_cast<int64_t>(std::min<uint64_t>(request.timing.sentAt, INT64_MAX)));
 	const int32_t result = module_->UserCommand(request.a, request.b, request.c, request.data, handedOver);
 	const hd44780::Instant end = module_->CommandEnd();
 	dueAt = end > clock_.Now() ? static_cast<uint64_t>(end.count()) : 0;

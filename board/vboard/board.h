@@ -9,7 +9,7 @@
 
 #include "hd44780/controller.h"
 #include "module_runtime.h"
-#include "protocol/wire.h"
+#include "link/wire.h"
 
 namespace vboard {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "os/yield_cpu.h"
+#include "link/yield_cpu.h"
 
 namespace vboard {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "brantor.h"
-#include "os/precise_wait.h"
+#include "link/precise_wait.h"
 
 namespace vboard {
 

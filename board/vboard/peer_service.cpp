@@ -247,9 +247,9 @@ PeerService::Step PeerService::ServeOne(PeerId id, ServiceTime now)
 uint32_t PeerService::ExpectHolder(ServiceTime now)
 {
 	const hd44780::Instant boardNow = board_.Time();
-	const auto dueIn = reply_.dueAt == 0
-	                       ? hd44780::Duration::zero()
-	                       : std::max(hd44780::Instant(static_cast<int64_t>(reply_.dueAt)) - boardNow, hd44780::Duration::zero());
+	const auto dueIn = reply_.timing.dueAt == 0 ? hd44780::Duration::zero()
+	                                            : std::max(hd44780::Instant(static_cast<int64_t>(reply_.timing.dueAt)) - boardNow,
+	                                                       hd44780::Duration::zero());
 	const HolderPoll poll =
 	    vboard::ExpectHolder(board_.ControllerBusyUntil() - boardNow, dueIn, limits_.pollAhead, limits_.pollAfter);
 	pollUntil_.reset();
@@ -293,13 +293,13 @@ void PeerService::Dispatch(Peer &peer, const wire::Request &request, ServiceTime
 			return Reply(peer, BRT_ERROR_ACCESS);
 		board_.Handle(request, reply_);
 		const uint32_t awakeUs = request.op == wire::Op::UserCommand ? ExpectHolder(now) : 0;
-		return Reply(peer, reply_.result, reply_.data, reply_.dueAt, awakeUs);
+		return Reply(peer, reply_.result, reply_.data, reply_.timing.dueAt, awakeUs);
 	}
 }
 
 void PeerService::Reply(Peer &peer, int32_t result, std::span<const uint8_t> data, uint64_t dueAt, uint32_t awakeUs)
 {
-	wire::AppendReply(peer.output.Back(), result, data, dueAt, awakeUs);
+	wire::AppendReply(peer.output.Back(), result, data, {dueAt, awakeUs});
 }
 
 } // namespace vboard

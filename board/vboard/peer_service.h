@@ -43,7 +43,7 @@
 #include "board.h"
 #include "byte_queue.h"
 #include "console.h"
-#include "protocol/wire.h"
+#include "link/wire.h"
 
 namespace vboard {
 

@@ -5,7 +5,7 @@
 
 #include "board.h"
 #include "console.h"
-#include "os/socket_dir.h"
+#include "link/socket_dir.h"
 #include "plug.h"
 #include "text_output.h"
 

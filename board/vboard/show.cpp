@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "os/local_link.h"
-#include "os/socket_dir.h"
+#include "link/transport.h"
+#include "link/socket_dir.h"
 #include "text_output.h"
 
 namespace vboard {
@@ -44,7 +44,7 @@ bool FetchSnapshot(uint32_t board, wire::SnapshotKind kind, std::string &bytes, 
 	}
 	const std::string path = board_os::BoardSocketPath(dir.path, board);
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-	board_os::Fd fd = board_os::ConnectLocal(path, deadline);
+	board_os::Connection fd = board_os::ConnectLocal(path, deadline);
 	if (!fd.Valid()) {
 		error = NoBoard(board);
 		return false;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "options.h"
-#include "protocol/wire.h"
+#include "link/wire.h"
 
 namespace vboard {
 

@@ -7,7 +7,8 @@
 
 #include "board_fixture.h"
 #include "board_platform.h"
-#include "os/local_link.h"
+#include "link/transport.h"
+#include "link/wire.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "board_fixture.h"
-#include "os/local_link.h"
+#include "link/transport.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 TEST_F(BoardTest, IdleCrowdDoesNotLockOutANewHost)
 {
-	std::vector<board_os::Fd> crowd;
+	std::vector<board_os::Connection> crowd;
 	for (int i = 0; i < 40; ++i) {
 		crowd.push_back(board_os::ConnectLocal(board_->Address()));
 		ASSERT_TRUE(crowd.back().Valid()) << i;

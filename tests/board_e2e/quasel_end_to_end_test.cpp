@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board_fixture.h"
+#include "board_platform.h"
 
 namespace {
 
@@ -184,6 +185,20 @@ TEST_F(BoardTest, ErrorHelpersNameEveryCode)
 		}
 	}
 	EXPECT_GE(sentences.size(), 23u);
+}
+
+// The library's exports, which a program that looks them up calls, say what
+// the header's inline forms say.
+TEST_F(BoardTest, ExportedErrorHelpersAgreeWithTheHeader)
+{
+	using Helper = const char *(BRT_CALL *)(int32_t);
+	const auto name = reinterpret_cast<Helper>(board_platform::StandInExport("BRT_ErrorName"));
+	const auto sentence = reinterpret_cast<Helper>(board_platform::StandInExport("BRT_StrError"));
+	ASSERT_TRUE(name && sentence);
+	for (int32_t code = -100; code <= 1; ++code) {
+		EXPECT_STREQ(name(code), BRT_ErrorName(code)) << code;
+		EXPECT_STREQ(sentence(code), BRT_StrError(code)) << code;
+	}
 }
 
 } // namespace

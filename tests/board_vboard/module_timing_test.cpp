@@ -87,15 +87,19 @@ protected:
 	wire::Reply Send(const Command &command, uint64_t sentAt = 0)
 	{
 		const std::vector<uint8_t> data(command.data.begin(), command.data.end());
-		return board_.Handle({wire::Op::UserCommand, static_cast<uint32_t>(command.code), command.param, 0, data,
-		                      sentAt ? sentAt : Ns(clock_.Now())});
+		return board_.Handle({wire::Op::UserCommand,
+		                      static_cast<uint32_t>(command.code),
+		                      command.param,
+		                      0,
+		                      data,
+		                      {sentAt ? sentAt : Ns(clock_.Now())}});
 	}
 	// The command as the stand-in makes it: stamped now, and done once the
 	// instant its reply names has come.
 	int32_t Run(const Command &command)
 	{
 		const wire::Reply reply = Send(command);
-		clock_.AdvanceTo(hd44780::Instant(reply.dueAt));
+		clock_.AdvanceTo(hd44780::Instant(reply.timing.dueAt));
 		return reply.result;
 	}
 	static uint64_t Ns(hd44780::Instant instant) { return static_cast<uint64_t>(instant.count()); }
@@ -192,7 +196,7 @@ TEST_F(ModuleTiming, LookDuringALongCommandShowsItsEnd)
 	const hd44780::Instant start = clock_.Now();
 	const wire::Reply reply = Send(Puts(k20));
 	ASSERT_EQ(reply.result, BRT_SUCCESS);
-	EXPECT_EQ(hd44780::Instant(reply.dueAt) - start, 1520us + 19 * 41us);
+	EXPECT_EQ(hd44780::Instant(reply.timing.dueAt) - start, 1520us + 19 * 41us);
 	// Halfway through, every character is in DDRAM already and the
 	// controller is busy.
 	clock_.Advance(800us);
@@ -224,12 +228,12 @@ TEST_F(ModuleTiming, CommandRunsFromTheInstantTheHostHandedItOver)
 		const hd44780::Duration shift = clock_.Now() - now;
 		const wire::Reply reply = Send(longest, Ns(c.sentAt + shift));
 		EXPECT_EQ(reply.result, BRT_SUCCESS) << c.name;
-		EXPECT_EQ(hd44780::Instant(reply.dueAt), c.due + shift) << c.name;
-		clock_.AdvanceTo(hd44780::Instant(reply.dueAt));
+		EXPECT_EQ(hd44780::Instant(reply.timing.dueAt), c.due + shift) << c.name;
+		clock_.AdvanceTo(hd44780::Instant(reply.timing.dueAt));
 	}
 	// A command over by the time it was taken is due at once.
 	clock_.Advance(1ms);
-	EXPECT_EQ(Send(Data('y'), Ns(clock_.Now() - 100us)).dueAt, 0u);
+	EXPECT_EQ(Send(Data('y'), Ns(clock_.Now() - 100us)).timing.dueAt, 0u);
 }
 
 TEST_F(ModuleTiming, HostThatAsksBeforeItsCommandIsDoneWaitsOnTheBoard)
@@ -239,8 +243,8 @@ TEST_F(ModuleTiming, HostThatAsksBeforeItsCommandIsDoneWaitsOnTheBoard)
 	const wire::Reply first = Send(Puts("AB"));
 	const wire::Reply second = Send(Puts("CD"));
 	EXPECT_EQ(clock_.Waits(), 1);
-	EXPECT_EQ(hd44780::Instant(first.dueAt) - start, 1520us + 41us);
-	EXPECT_EQ(hd44780::Instant(second.dueAt) - start, 1520us + 3 * 41us);
+	EXPECT_EQ(hd44780::Instant(first.timing.dueAt) - start, 1520us + 41us);
+	EXPECT_EQ(hd44780::Instant(second.timing.dueAt) - start, 1520us + 3 * 41us);
 	EXPECT_EQ(Row(0), "ABCD" + kBlank.substr(4));
 }
 

@@ -366,13 +366,13 @@ TEST_F(PeerServiceTest, AfterAShortCommandOfTheHolderTheBoardStaysAwakeUntilShor
 		clock_.Advance(2ms);
 		wire::Request request = c.request;
 		if (c.takenLate > hd44780::Duration::zero())
-			request.sentAt = static_cast<uint64_t>((clock_.Now() - c.takenLate).count());
+			request.timing.sentAt = static_cast<uint64_t>((clock_.Now() - c.takenLate).count());
 		Send(c.peer, request);
 		service_.ServeTurn(now_);
 		const std::vector<wire::Reply> replies = DrainReplies(c.peer);
 		ASSERT_EQ(replies.size(), 1u) << c.name;
 		EXPECT_EQ(replies[0].result, BRT_SUCCESS) << c.name;
-		EXPECT_EQ(replies[0].awakeUs, static_cast<uint32_t>(c.awake.count())) << c.name;
+		EXPECT_EQ(replies[0].timing.awakeUs, static_cast<uint32_t>(c.awake.count())) << c.name;
 		EXPECT_EQ(service_.PollUntil(), c.pollUntil) << c.name;
 	}
 }

@@ -1,4 +1,5 @@
 // The board library's operations, answered by the recorder.
+#define BRANTOR_EXPORTS_NAMES
 #include "brantor.h"
 #include "recorder.h"
 

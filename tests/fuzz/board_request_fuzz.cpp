@@ -11,7 +11,7 @@
 #include "board.h"
 #include "fuzz_check.h"
 #include "peer_service.h"
-#include "protocol/wire.h"
+#include "link/wire.h"
 #include "snapshot.h"
 
 namespace {

@@ -19,7 +19,8 @@ int uses_both(BRT_HANDLE board)
 	int32_t (QUASEL_CALL *puts_fn)(uint32_t, const char *) = ATF_LCDPuts;
 	BRT_HANDLE (BRT_CALL *open_fn)(uint32_t) = BRT_Open;
 	return ATF_LCDErrorName(ATF_LCD_ERR_PARAM) != 0 && ATF_LCDStrError(ATF_LCD_ERR_NOFILE) != 0 &&
-	       puts_fn != 0 && open_fn != 0 && board != 0 && BRT_ERROR_OTHER < 0 && LCD_DISPLAY_ON == 0x0C;
+	       BRT_ErrorName(BRT_ERROR_TIMEOUT) != 0 && BRT_StrError(BRT_SUCCESS) != 0 && puts_fn != 0 && open_fn != 0 &&
+	       board != 0 && BRT_ERROR_OTHER < 0 && LCD_DISPLAY_ON == 0x0C;
 }
 CALLER
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <sys/epoll.h>
 
-#include "os/unix_socket.h"
+#include "link/posix/unix_socket.h"
 
 namespace board_os {
 

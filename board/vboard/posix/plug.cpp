@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "live_window.h"
-#include "os/unix_socket.h"
+#include "link/posix/unix_socket.h"
 #include "serial_port.h"
 #include "server.h"
 #include "signals.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "os/unix_socket.h"
+#include "link/posix/unix_socket.h"
 
 namespace board_os {
 

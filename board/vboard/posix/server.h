@@ -11,7 +11,7 @@
 #include "board_snapshots.h"
 #include "console.h"
 #include "event_poll.h"
-#include "os/unix_socket.h"
+#include "link/posix/unix_socket.h"
 #include "peer_service.h"
 
 namespace vboard {

@@ -2,7 +2,7 @@
 // wait on, and SIGPIPE ignored.
 #pragma once
 
-#include "os/unix_socket.h"
+#include "link/posix/unix_socket.h"
 
 namespace board_os {
 

@@ -2,7 +2,7 @@
 // loop, e.g. to ask it to stop.
 #pragma once
 
-#include "os/unix_socket.h"
+#include "link/posix/unix_socket.h"
 
 namespace board_os {
 

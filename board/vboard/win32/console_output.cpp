@@ -4,7 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include "os/win32/utf8.h"
+#include "link/win32/utf8.h"
 
 namespace board_os {
 namespace {

@@ -18,7 +18,7 @@ constexpr std::size_t kMaxWaiting = 64;
 constexpr std::size_t kTakenPerRound = 4;
 
 // Whether the client of `pipe` is still there, and how many bytes it sent.
-bool StillThere(const board_os::PipeEnd &pipe, DWORD &available)
+bool StillThere(const board_os::Connection &pipe, DWORD &available)
 {
 	available = 0;
 	return ::PeekNamedPipe(pipe.Get(), nullptr, 0, nullptr, &available, nullptr);
@@ -69,7 +69,7 @@ struct Channel {
 
 // One host's connection: a read and a write that may be in flight at once.
 struct PipeServer::Link {
-	board_os::PipeEnd pipe;
+	board_os::Connection pipe;
 	Channel read;
 	Channel write;
 	uint8_t input[16384];
@@ -158,7 +158,7 @@ bool PipeServer::Run()
 void PipeServer::Accept(ServiceTime now)
 {
 	for (std::size_t taken = 0; taken < kTakenPerRound && waiting_.size() < kMaxWaiting; ++taken) {
-		board_os::PipeEnd end = listener_->Accept(listenError_);
+		board_os::Connection end = listener_->Accept(listenError_);
 		if (!end.Valid())
 			break;
 		// A client already gone (one that only looked whether a board is
@@ -173,7 +173,7 @@ void PipeServer::Accept(ServiceTime now)
 		waiting_.push_back(std::move(end));
 	}
 	while (!waiting_.empty() && service_.HasRoom(now)) {
-		board_os::PipeEnd end = NextWaiting();
+		board_os::Connection end = NextWaiting();
 		if (!end.Valid())
 			break;
 		const PeerId peer = service_.Admit(now);
@@ -186,7 +186,7 @@ void PipeServer::Accept(ServiceTime now)
 
 // The first waiting host that has sent something, else the first waiting;
 // those gone meanwhile are dropped.
-board_os::PipeEnd PipeServer::NextWaiting()
+board_os::Connection PipeServer::NextWaiting()
 {
 	auto chosen = waiting_.end();
 	for (auto it = waiting_.begin(); it != waiting_.end();) {
@@ -203,7 +203,7 @@ board_os::PipeEnd PipeServer::NextWaiting()
 	}
 	if (chosen == waiting_.end())
 		return {};
-	board_os::PipeEnd end = std::move(*chosen);
+	board_os::Connection end = std::move(*chosen);
 	waiting_.erase(chosen);
 	return end;
 }

@@ -11,7 +11,7 @@
 
 #include "board.h"
 #include "console.h"
-#include "os/win32/pipe_listener.h"
+#include "link/win32/pipe_listener.h"
 #include "peer_service.h"
 #include "text_snapshots.h"
 
@@ -40,7 +40,7 @@ private:
 	void HangUp(PeerId peer) override;
 	void Close(PeerId peer);
 	void Accept(ServiceTime now);
-	board_os::PipeEnd NextWaiting();
+	board_os::Connection NextWaiting();
 	// Takes what the link's finished operations did to the service and
 	// starts the next ones (the reply waiting, a read when input is wanted)
 	// until one is in flight. True when bytes arrived.
@@ -57,8 +57,8 @@ private:
 	PeerService service_;
 	std::vector<std::unique_ptr<Link>> links_; // by service slot
 	std::string listenError_;
-	std::list<board_os::PipeEnd> waiting_; // connected hosts the table has no room for yet
-	bool acceptPaused_ = false;            // some wait
+	std::list<board_os::Connection> waiting_; // connected hosts the table has no room for yet
+	bool acceptPaused_ = false;               // some wait
 };
 
 } // namespace vboard

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "os/win32/pipe_listener.h"
+#include "link/win32/pipe_listener.h"
 #include "pipe_server.h"
 #include "termination.h"
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <csignal>
+#include <dlfcn.h>
 
 namespace board_platform {
 
@@ -15,5 +16,8 @@ constexpr const char *kBoardTakenWords = "is already plugged in by another progr
 // A write to a board that has gone must not raise SIGPIPE in the host: left
 // at its default, such a signal would end the test program.
 inline void LetBrokenPipesEndTheProgram() { std::signal(SIGPIPE, SIG_DFL); }
+
+// The address of the stand-in's exported function `name`.
+inline void *StandInExport(const char *name) { return ::dlsym(RTLD_DEFAULT, name); }
 
 } // namespace board_platform

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "board_fixture.h"
-#include "os/unix_socket.h"
-#include "protocol/wire.h"
+#include "link/posix/unix_socket.h"
+#include "link/wire.h"
 #include "holder.h"
 #include "peer_process.h"
 
@@ -34,7 +34,7 @@ int PushedOut(const std::string &socket, std::chrono::microseconds delay, int co
 	int pushedOut = 0;
 	for (int i = 0; i < count; ++i) {
 		const auto deadline = Clock::now() + 1s;
-		board_os::Fd fd = board_os::ConnectLocal(socket, deadline);
+		board_os::Connection fd = board_os::ConnectLocal(socket, deadline);
 		std::this_thread::sleep_for(delay);
 		uint8_t prefix[wire::kLengthSize];
 		if (!fd.Valid() || board_os::SendAll(fd, request.data(), request.size(), deadline) != board_os::IoStatus::Ok ||

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "board_fixture.h"
-#include "protocol/wire.h"
+#include "link/wire.h"
 #include "temp_dir.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // What the board's shared end-to-end tests expect of a board on Windows.
 #pragma once
 
+#include <windows.h>
+
 namespace board_platform {
 
 // A killed board is noticed within the transfer timeout: the pipe may
@@ -12,5 +14,12 @@ constexpr const char *kBoardTakenWords = "another board is already running there
 
 // Windows has no signal for a broken pipe.
 inline void LetBrokenPipesEndTheProgram() {}
+
+// The address of the stand-in's exported function `name` (Brantor.dll is
+// loaded with the test program, which imports it).
+inline void *StandInExport(const char *name)
+{
+	return reinterpret_cast<void *>(::GetProcAddress(::GetModuleHandleA("Brantor.dll"), name));
+}
 
 } // namespace board_platform

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "board_fixture.h"
-#include "os/local_link.h"
-#include "os/win32/user_identity.h"
-#include "os/win32/utf8.h"
+#include "link/transport.h"
+#include "link/win32/kernel_handle.h"
+#include "link/win32/named_pipe.h"
+#include "link/win32/user_identity.h"
+#include "link/win32/utf8.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ class PipeBoardTest : public BoardTest {};
 
 // A host's end of a board's pipe: not inherited by programs the host
 // starts, and the pipe's DACL has one entry, for this user.
-void ExpectOnlyThisUser(const board_os::PipeEnd &pipe)
+void ExpectOnlyThisUser(const board_os::Connection &pipe)
 {
 	DWORD flags = 0;
 	ASSERT_TRUE(::GetHandleInformation(pipe.Get(), &flags));
@@ -47,7 +49,7 @@ void ExpectOnlyThisUser(const board_os::PipeEnd &pipe)
 }
 
 // The admission pipe named in the board's owner record, opened directly.
-board_os::PipeEnd OpenAdmissionPipe(const std::string &pipeName)
+board_os::Connection OpenAdmissionPipe(const std::string &pipeName)
 {
 	const std::wstring name = board_os::Widen(pipeName);
 	const board_os::KernelHandle record(::OpenFileMappingW(FILE_MAP_READ, FALSE, board_os::OwnerRecordName(name).c_str()));
@@ -61,11 +63,11 @@ board_os::PipeEnd OpenAdmissionPipe(const std::string &pipeName)
 	if (key == 0)
 		return {};
 	const std::wstring admission = board_os::AdmissionPipeName(name, key);
-	return board_os::PipeEnd(board_os::KernelHandle(
-	    ::CreateFileW(admission.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
+	return board_os::Connection(
+	    ::CreateFileW(admission.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
-ULONG ServerOf(const board_os::PipeEnd &pipe)
+ULONG ServerOf(const board_os::Connection &pipe)
 {
 	ULONG pid = 0;
 	return ::GetNamedPipeServerProcessId(pipe.Get(), &pid) ? pid : 0;
@@ -77,10 +79,10 @@ ULONG ServerOf(const board_os::PipeEnd &pipe)
 TEST_F(PipeBoardTest, PipesLetInOnlyThisUser)
 {
 	EXPECT_NE(board_->Address().find("vboard-" + board_os::CurrentUserName() + "-"), std::string::npos);
-	board_os::PipeEnd pipe = board_os::ConnectLocal(board_->Address());
+	board_os::Connection pipe = board_os::ConnectLocal(board_->Address());
 	ASSERT_TRUE(pipe.Valid());
 	ExpectOnlyThisUser(pipe);
-	board_os::PipeEnd admission = OpenAdmissionPipe(board_->Address());
+	board_os::Connection admission = OpenAdmissionPipe(board_->Address());
 	ASSERT_TRUE(admission.Valid());
 	ExpectOnlyThisUser(admission);
 	EXPECT_NE(ServerOf(admission), 0u);
@@ -91,6 +93,23 @@ struct UnavailableOption {
 	std::vector<std::string> args;
 	const char *option;
 };
+
+// Brantor.dll's exports, which a program that looks them up calls, say what
+// the header's inline forms say.
+TEST(StandInExports, ErrorHelpersAgreeWithTheHeader)
+{
+	using Helper = const char *(BRT_CALL *)(int32_t);
+	const HMODULE library = ::LoadLibraryA("Brantor.dll");
+	ASSERT_NE(library, nullptr);
+	const auto name = reinterpret_cast<Helper>(reinterpret_cast<void *>(::GetProcAddress(library, "BRT_ErrorName")));
+	const auto sentence = reinterpret_cast<Helper>(reinterpret_cast<void *>(::GetProcAddress(library, "BRT_StrError")));
+	ASSERT_TRUE(name && sentence);
+	for (int32_t code = -100; code <= 1; ++code) {
+		EXPECT_STREQ(name(code), BRT_ErrorName(code)) << code;
+		EXPECT_STREQ(sentence(code), BRT_StrError(code)) << code;
+	}
+	::FreeLibrary(library);
+}
 
 TEST(VBoardWindowsOptions, PictureOptionsSayTheyAreNotAvailable)
 {

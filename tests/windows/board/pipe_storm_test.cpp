@@ -10,8 +10,8 @@
 #include <chrono>
 #include <thread>
 
-#include "os/local_link.h"
 #include "board_fixture.h"
+#include "link/transport.h"
 #include "pipe_storm.h"
 
 namespace {
@@ -95,7 +95,7 @@ TEST_F(PipeStormTest, OnlyAnImpostorServingMeansNoBoard)
 // reply awaited on each from a thread of its own.
 TEST_F(PipeStormTest, ManyCallsAtOnceOnAHungBoardAllEnd)
 {
-	std::vector<board_os::PipeEnd> pipes;
+	std::vector<board_os::Connection> pipes;
 	for (int i = 0; i < 80; ++i) {
 		pipes.push_back(board_os::ConnectLocal(board_->Address()));
 		ASSERT_TRUE(pipes.back().Valid()) << i;
@@ -105,7 +105,7 @@ TEST_F(PipeStormTest, ManyCallsAtOnceOnAHungBoardAllEnd)
 	std::vector<std::thread> hosts;
 	const auto start = Clock::now();
 	const uint8_t request[28] = {24, 0, 0, 0, 8, 2, 0, 0};
-	for (const board_os::PipeEnd &pipe : pipes)
+	for (const board_os::Connection &pipe : pipes)
 		hosts.emplace_back([&] {
 			const auto deadline = Clock::now() + 1s;
 			uint8_t reply[4];

@@ -4,10 +4,10 @@
 
 #include <windows.h>
 
-#include "os/local_link.h"
-#include "os/socket_dir.h"
-#include "os/win32/kernel_handle.h"
-#include "os/win32/utf8.h"
+#include "link/transport.h"
+#include "link/socket_dir.h"
+#include "link/win32/kernel_handle.h"
+#include "link/win32/utf8.h"
 #include "start_process.h"
 
 namespace board_testing {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "os/win32/kernel_handle.h"
-#include "os/win32/utf8.h"
+#include "link/win32/kernel_handle.h"
+#include "link/win32/utf8.h"
 #include "start_process.h"
 
 namespace board_testing {

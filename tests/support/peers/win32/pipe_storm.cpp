@@ -5,8 +5,8 @@
 #include <deque>
 #include <functional>
 
-#include "os/win32/kernel_handle.h"
-#include "os/win32/utf8.h"
+#include "link/win32/kernel_handle.h"
+#include "link/win32/utf8.h"
 
 namespace board_testing {
 namespace {

@@ -1,0 +1,199 @@
+#include "named_pipe.h"
+
+#include <windows.h>
+
+#include "io_deadline.h"
+#include "kernel_handle.h"
+#include "user_identity.h"
+#include "utf8.h"
+
+namespace board_os {
+namespace {
+
+// While every instance of a board's pipe is taken, a connect waits.
+constexpr std::chrono::milliseconds kBusyPipeWait{1000};
+
+IoStatus StatusOf(DWORD error)
+{
+	switch (error) {
+	case ERROR_BROKEN_PIPE:
+	case ERROR_NO_DATA:
+	case ERROR_PIPE_NOT_CONNECTED:
+	case ERROR_NETNAME_DELETED: return IoStatus::Closed;
+	default: return IoStatus::Error;
+	}
+}
+
+// One blocking read or write of up to `size` bytes, cancelled at
+// `deadline`; `done` gets the bytes moved.
+IoStatus Transfer(const Connection &pipe, bool write, void *data, std::size_t size, Deadline deadline, DWORD &done)
+{
+	done = 0;
+	if (std::chrono::steady_clock::now() >= deadline)
+		return IoStatus::Timeout;
+	const BlockingIoDeadline watch(deadline);
+	const DWORD chunk = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
+	const BOOL ok =
+	    write ? ::WriteFile(pipe.Get(), data, chunk, &done, nullptr) : ::ReadFile(pipe.Get(), data, chunk, &done, nullptr);
+	if (ok)
+		return IoStatus::Ok;
+	const DWORD error = ::GetLastError();
+	return error == ERROR_OPERATION_ABORTED && watch.Expired() ? IoStatus::Timeout : StatusOf(error);
+}
+
+} // namespace
+
+std::wstring OwnerRecordName(const std::wstring &pipeName)
+{
+	// "\\.\pipe\vboard-..." -> "Local\vboard-...".
+	const std::wstring::size_type last = pipeName.rfind(L'\\');
+	return L"Local\\" + pipeName.substr(last + 1);
+}
+
+std::wstring AdmissionPipeName(const std::wstring &pipeName, uint64_t key)
+{
+	wchar_t hex[17];
+	for (int i = 0; i < 16; ++i)
+		hex[i] = L"0123456789abcdef"[(key >> (60 - 4 * i)) & 0xF];
+	hex[16] = L'\0';
+	return pipeName + L"-host-" + hex;
+}
+
+namespace {
+
+// What the board owning pipe `name` recorded; a process id of 0 when no
+// board owns the name.
+OwnerRecord OwnerOf(const std::wstring &name)
+{
+	OwnerRecord owner;
+	const KernelHandle record(::OpenFileMappingW(FILE_MAP_READ, FALSE, OwnerRecordName(name).c_str()));
+	if (!record.Valid())
+		return owner;
+	const void *view = ::MapViewOfFile(record.Get(), FILE_MAP_READ, 0, 0, sizeof(OwnerRecord));
+	if (!view)
+		return owner;
+	const auto *published = static_cast<const volatile OwnerRecord *>(view);
+	owner.processId = published->processId;
+	owner.admissionKey = published->admissionKey;
+	::UnmapViewOfFile(view);
+	return owner;
+}
+
+bool ServedBy(HANDLE pipe, DWORD owner)
+{
+	ULONG pid = 0;
+	return ::GetNamedPipeServerProcessId(pipe, &pid) && pid == owner;
+}
+
+enum class Attempt { Connected, Busy, Absent };
+
+// One try at an instance of pipe `name` served by process `owner`.
+Attempt TryInstance(const std::wstring &name, DWORD owner, Connection &connected)
+{
+	// Identification level only: the board may learn who connects but
+	// cannot act as this user.
+	HANDLE pipe = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+	                            SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
+	if (pipe == INVALID_HANDLE_VALUE)
+		return ::GetLastError() == ERROR_PIPE_BUSY ? Attempt::Busy : Attempt::Absent;
+	Connection end(pipe);
+	if (!ServedBy(pipe, owner))
+		return Attempt::Busy; // another process's instance under the name: closed, and the next one tried
+	connected = std::move(end);
+	return Attempt::Connected;
+}
+
+} // namespace
+
+Connection ConnectLocal(const std::string &path) { return ConnectLocal(path, std::chrono::steady_clock::now() + kBusyPipeWait); }
+
+Connection ConnectLocal(const std::string &path, Deadline giveUp)
+{
+	const std::wstring name = Widen(path);
+	if (name.empty())
+		return {};
+	const OwnerRecord owner = OwnerOf(name);
+	if (owner.processId == 0)
+		return {};
+	const std::wstring admission = owner.admissionKey ? AdmissionPipeName(name, owner.admissionKey) : std::wstring();
+	for (;;) {
+		Connection end;
+		const Attempt attempt = TryInstance(name, owner.processId, end);
+		if (attempt == Attempt::Connected)
+			return end;
+		if (attempt == Attempt::Absent)
+			return {};
+		if (!admission.empty() && TryInstance(admission, owner.processId, end) == Attempt::Connected)
+			return end;
+		if (std::chrono::steady_clock::now() >= giveUp)
+			return {};
+		// Every instance is taken: tried again at once, giving up the CPU in
+		// between. (Waiting for the pipe to be free, whose wake-up comes
+		// late, would leave each freed instance to a client trying in a loop.)
+		::SwitchToThread();
+	}
+}
+
+bool PeerIsSameUser(const Connection &pipe)
+{
+	ULONG pid = 0;
+	return ::GetNamedPipeServerProcessId(pipe.Get(), &pid) && ProcessRunsAsCurrentUser(pid);
+}
+
+bool ClientIsSameUser(const Connection &pipe)
+{
+	ULONG pid = 0;
+	return ::GetNamedPipeClientProcessId(pipe.Get(), &pid) && ProcessRunsAsCurrentUser(pid);
+}
+
+IoStatus SendAll(const Connection &pipe, const void *data, std::size_t size, Deadline deadline)
+{
+	auto *p = static_cast<char *>(const_cast<void *>(data));
+	while (size > 0) {
+		DWORD done = 0;
+		if (const IoStatus status = Transfer(pipe, true, p, size, deadline, done); status != IoStatus::Ok)
+			return status;
+		if (done == 0 && std::chrono::steady_clock::now() >= deadline)
+			return IoStatus::Timeout;
+		p += done;
+		size -= done;
+	}
+	return IoStatus::Ok;
+}
+
+IoStatus ReceiveExact(const Connection &pipe, void *data, std::size_t size, Deadline deadline)
+{
+	auto *p = static_cast<char *>(data);
+	while (size > 0) {
+		std::size_t received = 0;
+		if (const IoStatus status = Receive(pipe, p, size, deadline, received); status != IoStatus::Ok)
+			return status;
+		p += received;
+		size -= received;
+	}
+	return IoStatus::Ok;
+}
+
+// Receives are overlapped reads, whose completion wakes the thread about as
+// fast as looking again would: no looking without sleeping, and a receive
+// already waits in the one call that receives.
+IoStatus Receive(const Connection &pipe, void *data, std::size_t size, Deadline deadline, std::size_t &received, ReceiveMode mode)
+{
+	if (mode == ReceiveMode::Spinning)
+		return IoStatus::Timeout;
+	for (;;) {
+		DWORD done = 0;
+		if (const IoStatus status = Transfer(pipe, false, data, size, deadline, done); status != IoStatus::Ok)
+			return status;
+		if (done > 0) {
+			received = done;
+			return IoStatus::Ok;
+		}
+		if (std::chrono::steady_clock::now() >= deadline)
+			return IoStatus::Timeout;
+	}
+}
+
+bool UseWaitingReceives(const Connection &, std::chrono::milliseconds) { return true; }
+
+} // namespace board_os

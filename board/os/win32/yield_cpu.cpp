@@ -1,9 +1,0 @@
-#include "os/yield_cpu.h"
-
-#include <windows.h>
-
-namespace board_os {
-
-void YieldCpu() { ::SwitchToThread(); }
-
-} // namespace board_os

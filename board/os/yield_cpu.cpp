@@ -1,9 +1,0 @@
-#include "yield_cpu.h"
-
-#include <sched.h>
-
-namespace board_os {
-
-void YieldCpu() { ::sched_yield(); }
-
-} // namespace board_os

@@ -1,0 +1,113 @@
+// The board library stand-in: each operation is one request to the board
+// process (vboard) and one reply, over the link of its handle.
+#include "brantor.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "handle_table.h"
+#include "link/bounded_file.h"
+
+namespace {
+
+using brantor::HandleTable;
+
+int32_t CodeFor(board_os::ReadResult result)
+{
+	switch (result) {
+	case board_os::ReadResult::Ok: return BRT_SUCCESS;
+	case board_os::ReadResult::Unreadable: return BRT_ERROR_FILE_UNREADABLE;
+	case board_os::ReadResult::IsDirectory: return BRT_ERROR_FILE_IS_DIR;
+	case board_os::ReadResult::Empty: return BRT_ERROR_FILE_EMPTY;
+	case board_os::ReadResult::TooBig: return BRT_ERROR_FILE_TOO_BIG;
+	}
+	return BRT_ERROR_OTHER;
+}
+
+// One transfer on `handle`; the board's result when the transfer worked.
+// `reply` views the link's buffer until the handle's next transfer.
+int32_t Call(BRT_HANDLE handle, const wire::RequestHeader &request, std::span<const uint8_t> data, wire::ReplyView &reply)
+{
+	const auto link = HandleTable::Instance().Find(handle);
+	if (!link)
+		return BRT_ERROR_NOT_FOUND;
+	const int32_t transfer = link->Transact(request, data, reply);
+	return transfer != BRT_SUCCESS ? transfer : reply.result;
+}
+
+int32_t Call(BRT_HANDLE handle, const wire::RequestHeader &request, std::span<const uint8_t> data = {})
+{
+	wire::ReplyView reply;
+	return Call(handle, request, data, reply);
+}
+
+} // namespace
+
+extern "C" {
+
+BRT_API BRT_HANDLE BRT_CALL BRT_Open(uint32_t board)
+{
+	auto link = brantor::BoardLink::Open(board);
+	if (!link)
+		return 0;
+	return HandleTable::Instance().Add(std::move(link));
+}
+
+BRT_API int32_t BRT_CALL BRT_Initialize(BRT_HANDLE handle) { return Call(handle, {wire::Op::Initialize, 0, 0, 0}); }
+
+BRT_API int32_t BRT_CALL BRT_Close(BRT_HANDLE handle)
+{
+	const auto link = HandleTable::Instance().Remove(handle);
+	if (!link)
+		return BRT_ERROR_NOT_FOUND;
+	wire::ReplyView reply;
+	const int32_t transfer = link->Transact({wire::Op::Close, 0, 0, 0}, {}, reply);
+	return transfer != BRT_SUCCESS ? transfer : reply.result;
+}
+
+BRT_API int32_t BRT_CALL BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t flags)
+{
+	if (!HandleTable::Instance().Find(handle))
+		return BRT_ERROR_NOT_FOUND;
+	if (path == nullptr || flags != 0)
+		return BRT_ERROR_INVALID_PARAM;
+	std::vector<uint8_t> file;
+	if (const int32_t read = CodeFor(board_os::ReadBoundedFile(path, wire::kMaxModuleFileSize, file)); read != BRT_SUCCESS)
+		return read;
+	return Call(handle, {wire::Op::Download, 0, 0, 0}, file);
+}
+
+BRT_API int32_t BRT_CALL BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command)
+{
+	return Call(handle, {wire::Op::SetCommand, command, 0, 0});
+}
+
+BRT_API int32_t BRT_CALL BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t param1, uint32_t param2, const void *data,
+                                            uint32_t length)
+{
+	if (data == nullptr && length != 0)
+		return BRT_ERROR_INVALID_PARAM;
+	if (length > wire::kMaxModuleFileSize)
+		return BRT_ERROR_INVALID_PARAM;
+	const std::span<const uint8_t> block(static_cast<const uint8_t *>(data), data ? length : 0);
+	return Call(handle, {wire::Op::UserCommand, code, param1, param2}, block);
+}
+
+BRT_API int32_t BRT_CALL BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count)
+{
+	if (buffer == nullptr || length == 0)
+		return BRT_ERROR_INVALID_PARAM;
+	wire::ReplyView reply;
+	const int32_t result = Call(handle, {wire::Op::Read, length, 0, 0}, {}, reply);
+	if (result != BRT_SUCCESS)
+		return result;
+	if (reply.data.size() > length)
+		return BRT_ERROR_OVERFLOW;
+	if (!reply.data.empty()) // a reply without data has no buffer to copy from
+		std::memcpy(buffer, reply.data.data(), reply.data.size());
+	if (count != nullptr)
+		*count = static_cast<uint32_t>(reply.data.size());
+	return BRT_SUCCESS;
+}
+
+} // extern "C"
