@@ -137,20 +137,32 @@ press_to_end() {
   wait_for 10 sh -c "! kill -0 $ORBELIN_PID" || fail "Enter did not end Orbelin"
 }
 
-# message_before_window SHOT: without a board the message comes first, alone;
-# closing it opens the main window and Orbelin goes on. Screenshots
-# SHOT_message and SHOT_window.
-message_before_window() {
+# close_lone_message SHOT: a message box titled Orbelin is the only window
+# (screenshot SHOT_message); Return closes it. Its id is left in MESSAGE_BOX.
+close_lone_message() {
   wait_for "$WINDOW_WAIT" window_named Orbelin || fail "no message box"
   sleep 0.5
   shot "$1_message"
   [[ $(visible_window_count '^Orbelin$') -eq 1 ]] || fail "the main window showed before the message was closed"
-  local box; box=$(window_named Orbelin)
-  focus "$box"
+  MESSAGE_BOX=$(window_named Orbelin)
+  focus "$MESSAGE_BOX"
   keys Return
-  wait_for 10 sh -c "xdotool search --onlyvisible --name '^Orbelin\$' | grep -vqx $box" \
+}
+
+# main_window_after_message SHOT: the main window opens once the message is
+# closed (its id in MAIN_WINDOW; screenshot SHOT_window).
+main_window_after_message() {
+  wait_for 10 sh -c "xdotool search --onlyvisible --name '^Orbelin\$' | grep -vqx $MESSAGE_BOX" \
     || fail "the main window did not open after the message"
+  MAIN_WINDOW=$(window_named Orbelin)
   shot "$1_window"
+}
+
+# message_before_window SHOT: without a board the message comes first, alone;
+# closing it opens the main window and Orbelin goes on.
+message_before_window() {
+  close_lone_message "$1"
+  main_window_after_message "$1"
   orbelin_running || fail "Orbelin ended"
 }
 
@@ -191,17 +203,8 @@ isolate_orbelin() {
 # closes it, the board is free again and the main window opens (its id in
 # MAIN_WINDOW). Screenshots SHOT_message and SHOT_window.
 close_board_message() {
-  wait_for 10 window_named Orbelin || fail "no message box"
-  sleep 0.3
-  shot "$1_message"
-  [[ $(visible_window_count '^Orbelin$') -eq 1 ]] || fail "the main window showed before the message was closed"
-  local box; box=$(window_named Orbelin)
-  focus "$box"
-  keys Return
+  close_lone_message "$1"
   wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 --json | grep -q '\"held\":false'" \
     || fail "the board is still held after the message: $(lcd_json)"
-  wait_for 10 sh -c "xdotool search --onlyvisible --name '^Orbelin\$' | grep -vqx $box" \
-    || fail "the main window did not open after the message"
-  MAIN_WINDOW=$(window_named Orbelin)
-  shot "$1_window"
+  main_window_after_message "$1"
 }

@@ -24,26 +24,13 @@ ReadResult ReadBoundedFile(const char *path, std::size_t maxSize, std::vector<ui
 	if (!S_ISREG(st.st_mode))
 		return ReadResult::Unreadable;
 
-	// Read one byte past the bound, so a file that grew after fstat is caught.
-	std::vector<uint8_t> buffer(maxSize + 1);
-	std::size_t filled = 0;
-	while (filled < buffer.size()) {
-		const ssize_t n = ::read(fd, buffer.data() + filled, buffer.size() - filled);
-		if (n < 0 && errno == EINTR)
-			continue;
-		if (n < 0)
-			return ReadResult::Unreadable;
-		if (n == 0)
-			break;
-		filled += static_cast<std::size_t>(n);
-	}
-	if (filled == 0)
-		return ReadResult::Empty;
-	if (filled > maxSize)
-		return ReadResult::TooBig;
-	buffer.resize(filled);
-	bytes = std::move(buffer);
-	return ReadResult::Ok;
+	return ReadAtMost(maxSize, bytes, [fd](uint8_t *data, std::size_t size) -> long long {
+		for (;;) {
+			const ssize_t n = ::read(fd, data, size);
+			if (n >= 0 || errno != EINTR)
+				return n;
+		}
+	});
 }
 
 } // namespace board_os

@@ -21,24 +21,11 @@ ReadResult ReadBoundedFile(const char *path, std::size_t maxSize, std::vector<ui
 	if (!file.Valid() || ::GetFileType(file.Get()) != FILE_TYPE_DISK)
 		return ReadResult::Unreadable;
 
-	// Read one byte past the bound, so a file that grew meanwhile is caught.
-	std::vector<uint8_t> buffer(maxSize + 1);
-	std::size_t filled = 0;
-	while (filled < buffer.size()) {
+	return ReadAtMost(maxSize, bytes, [&file](uint8_t *data, std::size_t size) -> long long {
+		const DWORD chunk = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
 		DWORD n = 0;
-		if (!::ReadFile(file.Get(), buffer.data() + filled, static_cast<DWORD>(buffer.size() - filled), &n, nullptr))
-			return ReadResult::Unreadable;
-		if (n == 0)
-			break;
-		filled += n;
-	}
-	if (filled == 0)
-		return ReadResult::Empty;
-	if (filled > maxSize)
-		return ReadResult::TooBig;
-	buffer.resize(filled);
-	bytes = std::move(buffer);
-	return ReadResult::Ok;
+		return ::ReadFile(file.Get(), data, chunk, &n, nullptr) ? static_cast<long long>(n) : -1;
+	});
 }
 
 } // namespace board_os
