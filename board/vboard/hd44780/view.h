@@ -43,6 +43,8 @@ struct View {
 	bool font5x10 = false;                   // F as set; it takes effect only with N=0
 	bool busy = false;                       // BF at the moment of the snapshot
 	uint32_t ignoredWhileBusy = 0;           // bus writes the controller did not accept
+
+	friend bool operator==(const View &, const View &) = default;
 };
 
 // The DDRAM address held by cell `cell` (0..79) in the current line mode.

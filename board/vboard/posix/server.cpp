@@ -204,7 +204,7 @@ void Server::Redraw()
 	const hd44780::View view = board_.Display();
 	if (viewSink_)
 		viewSink_(view, board_.Time());
-	if (!console_.Draws())
+	if (!console_.Draws() || !drawn_.Changed(view, service_.Held(), board_.Module()))
 		return;
 	console_.Show(view, StatusLine(board_, view, service_.Held()));
 }

@@ -10,6 +10,7 @@
 #include "board.h"
 #include "board_snapshots.h"
 #include "console.h"
+#include "frame_inputs.h"
 #include "event_poll.h"
 #include "link/posix/unix_socket.h"
 #include "peer_service.h"
@@ -57,6 +58,7 @@ private:
 	board_os::Fd signals_;
 	board_os::Fd stop_;
 	Console &console_;
+	FrameInputs drawn_; // what the console's frame was last built from
 	ViewSink viewSink_;
 	BoardSnapshots snapshots_;
 	PeerService service_;

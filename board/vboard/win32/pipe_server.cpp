@@ -269,7 +269,8 @@ void PipeServer::Redraw()
 	if (!console_.Draws())
 		return;
 	const hd44780::View view = board_.Display();
-	console_.Show(view, StatusLine(board_, view, service_.Held()));
+	if (drawn_.Changed(view, service_.Held(), board_.Module()))
+		console_.Show(view, StatusLine(board_, view, service_.Held()));
 }
 
 } // namespace vboard

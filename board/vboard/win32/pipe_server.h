@@ -11,6 +11,7 @@
 
 #include "board.h"
 #include "console.h"
+#include "frame_inputs.h"
 #include "link/win32/pipe_listener.h"
 #include "peer_service.h"
 #include "text_snapshots.h"
@@ -53,6 +54,7 @@ private:
 	std::unique_ptr<board_os::PipeListener> listener_;
 	board_os::KernelHandle stop_;
 	Console &console_;
+	FrameInputs drawn_; // what the console's frame was last built from
 	TextSnapshots snapshots_;
 	PeerService service_;
 	std::vector<std::unique_ptr<Link>> links_; // by service slot
