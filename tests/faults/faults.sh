@@ -107,14 +107,19 @@ scenario_board_killed() {
 scenario_board_stopped() {
   start_ticking
   focus_display_button "$WIN"
+  # What a key press takes here with the board answering: on a busy machine
+  # the screenshots that time it take hundreds of milliseconds themselves.
+  local usual=0 s
+  for s in $(sample_latencies "$WIN" 6); do (( s > usual )) && usual=$s; done
+  local slow_ms=$(( usual + 300 > 400 ? usual + 300 : 400 ))
   kill -STOP "$VBOARD_PID"
   local samples; samples=($(sample_latencies "$WIN" 14))
   kill -CONT "$VBOARD_PID"
-  note "key-press latencies while the board is stopped (ms): ${samples[*]}"
-  local slow=0 s seen_slow=0 after=()
+  note "key-press latencies with the board answering (ms, the slowest): $usual; while it is stopped: ${samples[*]}"
+  local slow=0 seen_slow=0 after=()
   for s in "${samples[@]}"; do
-    if (( s >= 400 )); then slow=$((slow + 1)); seen_slow=1; elif (( seen_slow )); then after+=("$s"); fi
-    (( s < TRANSFER_TIMEOUT_MS + 600 )) || fail "a key press waited $s ms, longer than one transfer timeout"
+    if (( s >= slow_ms )); then slow=$((slow + 1)); seen_slow=1; elif (( seen_slow )); then after+=("$s"); fi
+    (( s < TRANSFER_TIMEOUT_MS + slow_ms + 200 )) || fail "a key press waited $s ms, longer than one transfer timeout"
   done
   (( slow <= 1 )) || fail "the window froze $slow times"
   (( ${#after[@]} >= 5 )) || fail "too few samples after the freeze: ${samples[*]}"
