@@ -17,6 +17,7 @@ main_window() {
 }
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+window_viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 window_hash() { import -window "$1" rgb:- 2>/dev/null | md5sum | cut -d' ' -f1; }
 
 # Puts the focus on the "表示" button (no blinking caret on a button, so the
@@ -77,10 +78,17 @@ close_promptly() {
   focus "$WIN"
   local start; start=$(now_ms)
   keys Escape
-  wait_for 5 sh -c "! kill -0 $ORBELIN_PID" || fail "Orbelin did not end after Escape"
+  # The window goes once the dialog has let go of the board (detach and
+  # close run while it is being destroyed); what the process does after
+  # that, such as a sanitizer's leak check, is not the board's wait.
+  while window_viewable "$WIN"; do
+    (( $(now_ms) - start < 5000 )) || fail "the window was still there 5 s after Escape"
+  done
   local took=$(( $(now_ms) - start )) rc=0
+  wait_for 20 sh -c "! kill -0 $ORBELIN_PID" || fail "Orbelin did not end after Escape"
+  local ended=$(( $(now_ms) - start ))
   wait "$ORBELIN_PID" || rc=$?
-  note "closed in $took ms, exit code $rc"
+  note "closed in $took ms (the process ended after $ended ms), exit code $rc"
   (( rc < 128 )) || { cat "$WORK/orbelin.log"; fail "Orbelin ended by signal $((rc - 128))"; }
   (( took < TRANSFER_TIMEOUT_MS )) || fail "closing took $took ms: a call waited for a transfer timeout"
 }
