@@ -130,6 +130,8 @@ scenario_board_stopped() {
     (( s < TRANSFER_TIMEOUT_MS + slow_ms + 200 )) || fail "a key press waited $s ms, longer than one transfer timeout"
   done
   (( slow <= 1 )) || fail "the window froze $slow times"
+  # The one wait may fall between two presses, so that none shows it.
+  (( seen_slow )) || after=("${samples[@]}")
   (( ${#after[@]} >= 5 )) || fail "too few samples after the freeze: ${samples[*]}"
   grep -q 'puts' "$WORK/vboard.log" || fail "the board saw no clock line before it stopped"
   orbelin_running || fail "Orbelin ended"
