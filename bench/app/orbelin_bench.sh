@@ -37,12 +37,14 @@ if (( windows )); then
   wine_run=("$root/tests/wine/wine-run" "$build/wine-prefix-bench")
   vboard=("${wine_run[@]}" "$bin/vboard.exe")
   # launch PROGRAM: replaces the shell by PROGRAM. Wine runs it in a
-  # process of its own (the one launched becomes start.exe), found by name.
+  # process of its own, found by name: a new one when Wine's 32-bit loader
+  # started (the one launched becomes start.exe; its name is a Windows
+  # path), the one launched when the 64-bit loader runs it directly.
   launch() { exec "${wine_run[@]}" "$1"; }
   program_pid() {
     local pid=""
     for _ in $(seq 400); do
-      pid=$(pgrep -n -f -- "\\\\$(basename "$1")\$") && break
+      pid=$(pgrep -n -f -- "[\\\\/]$(basename "$1")\$") && break
       sleep 0.05
     done
     echo "$pid"
