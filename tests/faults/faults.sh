@@ -95,17 +95,24 @@ close_promptly() {
 
 max_of() { printf '%s\n' "$@" | sort -n | tail -n1; }
 
+# usual_latency WIN: the slowest of 6 key presses with the board answering,
+# what a press takes on this machine as it is: on a busy one the screenshots
+# that time it take hundreds of milliseconds themselves.
+usual_latency() { max_of $(sample_latencies "$1" 6); }
+
 # The board is killed: every later call fails at once (no device).
 scenario_board_killed() {
   start_ticking
   focus_display_button "$WIN"
+  local usual; usual=$(usual_latency "$WIN")
   kill -KILL "$VBOARD_PID"
   sleep 2.5
   orbelin_running || fail "Orbelin ended when the board went away"
   local samples; samples=($(sample_latencies "$WIN" 8))
-  note "key-press latencies after the kill (ms): ${samples[*]}"
+  note "key-press latencies with the board answering (ms, the slowest): $usual; after the kill: ${samples[*]}"
   local worst; worst=$(max_of "${samples[@]}")
-  (( worst < TRANSFER_TIMEOUT_MS )) || fail "a key press waited $worst ms"
+  # A press that waited for a transfer timeout would take that much more.
+  (( worst < usual + TRANSFER_TIMEOUT_MS * 7 / 10 )) || fail "a key press waited $worst ms"
   no_message_boxes
   close_promptly
 }
@@ -115,10 +122,7 @@ scenario_board_killed() {
 scenario_board_stopped() {
   start_ticking
   focus_display_button "$WIN"
-  # What a key press takes here with the board answering: on a busy machine
-  # the screenshots that time it take hundreds of milliseconds themselves.
-  local usual=0 s
-  for s in $(sample_latencies "$WIN" 6); do (( s > usual )) && usual=$s; done
+  local usual s; usual=$(usual_latency "$WIN")
   local slow_ms=$(( usual + 300 > 400 ? usual + 300 : 400 ))
   kill -STOP "$VBOARD_PID"
   local samples; samples=($(sample_latencies "$WIN" 14))
@@ -143,6 +147,8 @@ scenario_board_stopped() {
 # its dead handle (no reconnection), and the new board stays untouched and free.
 scenario_board_restarted() {
   start_ticking
+  focus_display_button "$WIN"
+  local usual; usual=$(usual_latency "$WIN")
   kill -TERM "$VBOARD_PID"
   wait "$VBOARD_PID" 2>/dev/null || true
   start_board --trace
@@ -153,8 +159,8 @@ scenario_board_restarted() {
   [[ -z "$(lcd_line 1 | tr -d ' ')" ]] || fail "the new board shows '$(lcd_line 1)': the old handle reached it"
   focus_display_button "$WIN"
   local samples; samples=($(sample_latencies "$WIN" 4))
-  note "key-press latencies after the restart (ms): ${samples[*]}"
-  (( $(max_of "${samples[@]}") < TRANSFER_TIMEOUT_MS )) || fail "a key press waited: ${samples[*]}"
+  note "key-press latencies with the board answering (ms, the slowest): $usual; after the restart: ${samples[*]}"
+  (( $(max_of "${samples[@]}") < usual + TRANSFER_TIMEOUT_MS * 7 / 10 )) || fail "a key press waited: ${samples[*]}"
   close_promptly
   "$BIN_DIR/vboard" show --board 0 >/dev/null || fail "the new board went away"
 }
