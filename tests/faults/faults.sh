@@ -157,7 +157,7 @@ scenario_board_restarted() {
   no_message_boxes
   grep -q '"held":false' <<<"$(lcd_json)" || fail "the new board is held: $(lcd_json)"
   [[ -z "$(lcd_line 1 | tr -d ' ')" ]] || fail "the new board shows '$(lcd_line 1)': the old handle reached it"
-  focus_display_button "$WIN"
+  # The focus is still on the button (the presses above went there and back).
   local samples; samples=($(sample_latencies "$WIN" 4))
   note "key-press latencies with the board answering (ms, the slowest): $usual; after the restart: ${samples[*]}"
   (( $(max_of "${samples[@]}") < usual + TRANSFER_TIMEOUT_MS * 7 / 10 )) || fail "a key press waited: ${samples[*]}"
