@@ -43,7 +43,7 @@ std::string Printable(const std::vector<uint8_t> &data)
 
 } // namespace
 
-Board::Board(uint32_t number, hd44780::Geometry geometry, BusClock &clock)
+Board::Board(uint32_t number, hd44780::Geometry geometry, atf::BusClock &clock)
     : number_(number), clock_(clock), display_(geometry, clock.Now())
 {
 }
@@ -123,7 +123,7 @@ int32_t Board::Download(const std::vector<uint8_t> &file)
 	}
 	lastRefusal_.clear();
 	module_.reset();
-	module_.emplace(std::move(image), display_, clock_);
+	module_.emplace(std::move(image), displayPort_, clock_);
 	return BRT_SUCCESS;
 }
 

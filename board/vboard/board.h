@@ -18,7 +18,7 @@ public:
 	// Gets one line per request: what it was and its result.
 	using TraceSink = std::function<void(const std::string &)>;
 
-	Board(uint32_t number, hd44780::Geometry geometry, BusClock &clock);
+	Board(uint32_t number, hd44780::Geometry geometry, atf::BusClock &clock);
 
 	// Carries out a request of the holding host (not Open, Close, Snapshot)
 	// and replies at once; a user command's reply says when it is due.
@@ -38,7 +38,7 @@ public:
 	hd44780::Instant ControllerBusyUntil() const { return display_.BusyUntil(); }
 	// The board's time now, which also drives the cursor blink.
 	hd44780::Instant Time() const { return clock_.Now(); }
-	const ModuleRuntime *Module() const { return module_ ? &*module_ : nullptr; }
+	const atf::ModuleRuntime *Module() const { return module_ ? &*module_ : nullptr; }
 	// Why the last download was refused, empty when it was not.
 	const std::string &LastRefusal() const { return lastRefusal_; }
 
@@ -51,9 +51,10 @@ private:
 	std::string Describe(const wire::Request &request, const wire::Reply &reply) const;
 
 	uint32_t number_;
-	BusClock &clock_;
+	atf::BusClock &clock_;
 	hd44780::Controller display_;
-	std::optional<ModuleRuntime> module_;
+	atf::ControllerPort displayPort_{display_};
+	std::optional<atf::ModuleRuntime> module_;
 	std::string lastRefusal_;
 	TraceSink trace_;
 };

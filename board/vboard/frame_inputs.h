@@ -16,7 +16,7 @@ class FrameInputs {
 public:
 	// Whether these differ from the ones last noted (always, the first time);
 	// notes them.
-	bool Changed(const hd44780::View &view, bool held, const ModuleRuntime *module)
+	bool Changed(const hd44780::View &view, bool held, const atf::ModuleRuntime *module)
 	{
 		const bool same = view_ && *view_ == view && held_ == held && running_ == (module != nullptr) &&
 		                  (!module || module_ == module->Image().name);

@@ -33,7 +33,7 @@ int RunBoard(const Options &options)
 	if (!plug.In(path, options.board, error))
 		return Fail(error);
 
-	SteadyBusClock clock;
+	atf::SteadyBusClock clock;
 	Board board(options.board, options.geometry, clock);
 	Console console(stdout, board_os::PrepareOutput(stdout), options.trace);
 	if (options.trace)

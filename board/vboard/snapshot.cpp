@@ -34,7 +34,7 @@ Json ControllerJson(const hd44780::View &v)
 
 Json ModuleJson(const Board &board)
 {
-	const ModuleRuntime *module = board.Module();
+	const atf::ModuleRuntime *module = board.Module();
 	Json out;
 	out["state"] = module ? "running" : "stopped";
 	if (module) {
@@ -103,7 +103,7 @@ std::string SnapshotJson(const Board &board, bool held, const SerialStatus *seri
 
 std::string StatusLine(const Board &board, const hd44780::View &view, bool held)
 {
-	const ModuleRuntime *module = board.Module();
+	const atf::ModuleRuntime *module = board.Module();
 	return "board " + std::to_string(board.Number()) + " \u00b7 " + std::to_string(view.geometry.columns) + "x" +
 	       std::to_string(view.geometry.rows) + " \u00b7 module " +
 	       (module ? module->Image().name + " running" : std::string("stopped")) + (held ? " \u00b7 held" : "");

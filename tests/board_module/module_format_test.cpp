@@ -168,7 +168,7 @@ TEST(ModuleSource, ErrorsNameTheLine)
 
 TEST(BoardDownload, RefusedFileLeavesTheRunningModuleRunning)
 {
-	vboard::SteadyBusClock clock;
+	atf::SteadyBusClock clock;
 	vboard::Board board(0, {20, 2}, clock);
 	const std::vector<uint8_t> good = atf::Encode(SampleImage());
 	ASSERT_EQ(board.Handle({wire::Op::Download, 0, 0, 0, good}).result, BRT_SUCCESS);

@@ -10,7 +10,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class FixedClock final : public vboard::BusClock {
+class FixedClock final : public atf::BusClock {
 public:
 	hd44780::Instant Now() override { return hd44780::Instant(1s); }
 	void SleepUntil(hd44780::Instant) override {}
@@ -19,15 +19,16 @@ public:
 struct Inputs {
 	hd44780::View view;
 	bool held = false;
-	const vboard::ModuleRuntime *module = nullptr;
+	const atf::ModuleRuntime *module = nullptr;
 };
 
 TEST(FrameInputs, ChangedAfterEachChangeOfWhatTheFrameShowsOnly)
 {
 	FixedClock clock;
 	hd44780::Controller display({20, 2}, hd44780::Instant(0s));
-	const vboard::ModuleRuntime quasel({"Quasel", 0, {}}, display, clock);
-	const vboard::ModuleRuntime other({"Other", 0, {}}, display, clock);
+	atf::ControllerPort port(display);
+	const atf::ModuleRuntime quasel({"Quasel", 0, {}}, port, clock);
+	const atf::ModuleRuntime other({"Other", 0, {}}, port, clock);
 	const struct {
 		const char *name;
 		std::function<void(Inputs &)> change;

@@ -15,9 +15,9 @@
 namespace {
 
 using namespace std::chrono_literals;
-using vboard::UserCode;
+using atf::UserCode;
 
-class SimulatedClock final : public vboard::BusClock {
+class SimulatedClock final : public atf::BusClock {
 public:
 	hd44780::Instant Now() override { return now_; }
 	void SleepUntil(hd44780::Instant when) override
@@ -212,7 +212,7 @@ TEST_F(ModuleTiming, CommandRunsFromTheInstantTheHostHandedItOver)
 	clock_.Advance(5ms);
 	const hd44780::Instant now = clock_.Now();
 	// The longest Puts: its last character is due 255 characters after its start.
-	const Command longest = Puts(std::string(vboard::kMaxPutsLength, 'x'));
+	const Command longest = Puts(std::string(atf::kMaxPutsLength, 'x'));
 	const hd44780::Duration length = 255 * 41us;
 	const struct {
 		const char *name;
@@ -221,10 +221,10 @@ TEST_F(ModuleTiming, CommandRunsFromTheInstantTheHostHandedItOver)
 	} cases[] = {
 	    {"30 us before the board took it", now - 30us, now - 30us + length},
 	    {"in the future: now", now + 1s, now + length},
-	    {"long ago: as long ago as believed", now - 1s, now - vboard::kHandOverCredit + length},
+	    {"long ago: as long ago as believed", now - 1s, now - atf::kHandOverCredit + length},
 	};
 	for (const auto &c : cases) {
-		clock_.Advance(2 * vboard::kHandOverCredit); // idle for longer than is believed
+		clock_.Advance(2 * atf::kHandOverCredit); // idle for longer than is believed
 		const hd44780::Duration shift = clock_.Now() - now;
 		const wire::Reply reply = Send(longest, Ns(c.sentAt + shift));
 		EXPECT_EQ(reply.result, BRT_SUCCESS) << c.name;
@@ -253,7 +253,7 @@ TEST_F(ModuleTiming, PortWithoutDisplayAnswersAfterThePollLimit)
 	ASSERT_EQ(Run({UserCode::SetPort, 5}), BRT_SUCCESS);
 	const hd44780::Instant start = clock_.Now();
 	EXPECT_EQ(Run(Puts("AB")), BRT_ERROR_NO_DISPLAY);
-	EXPECT_EQ(clock_.Now() - start, vboard::kBusyWaitLimit);
+	EXPECT_EQ(clock_.Now() - start, atf::kBusyWaitLimit);
 	EXPECT_EQ(Row(0), kBlank);
 }
 

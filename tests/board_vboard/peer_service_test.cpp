@@ -17,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using vboard::PeerId;
 
-class SimulatedClock final : public vboard::BusClock {
+class SimulatedClock final : public atf::BusClock {
 public:
 	hd44780::Instant Now() override { return now_; }
 	void SleepUntil(hd44780::Instant when) override { now_ = std::max(now_, when); }

@@ -48,7 +48,7 @@ TEST_P(SerialDecoderTest, DecodesTheFraming)
 INSTANTIATE_TEST_SUITE_P(Cases, SerialDecoderTest, testing::ValuesIn(kDecoderCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-class SimulatedClock final : public vboard::BusClock {
+class SimulatedClock final : public atf::BusClock {
 public:
 	hd44780::Instant Now() override { return now_; }
 	void SleepUntil(hd44780::Instant when) override { now_ = std::max(now_, when); }

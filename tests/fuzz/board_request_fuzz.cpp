@@ -16,7 +16,7 @@
 
 namespace {
 
-class SimulatedClock final : public vboard::BusClock {
+class SimulatedClock final : public atf::BusClock {
 public:
 	hd44780::Instant Now() override { return now_; }
 	void SleepUntil(hd44780::Instant when) override

@@ -5,7 +5,7 @@
 #include "brantor.h"
 #include "link/precise_wait.h"
 
-namespace vboard {
+namespace atf {
 
 using hd44780::Register;
 
@@ -13,7 +13,7 @@ hd44780::Instant SteadyBusClock::Now() { return std::chrono::steady_clock::now()
 
 void SteadyBusClock::SleepUntil(hd44780::Instant when) { board_os::WaitUntil(std::chrono::steady_clock::time_point(when)); }
 
-ModuleRuntime::ModuleRuntime(atf::ModuleImage image, hd44780::Controller &display, BusClock &clock)
+ModuleRuntime::ModuleRuntime(ModuleImage image, DisplayPort &display, BusClock &clock)
     : image_(std::move(image)), display_(display), clock_(clock), selectedPort_(image_.displayPort)
 {
 }
@@ -74,7 +74,7 @@ int32_t ModuleRuntime::Write(Register rs, uint8_t byte)
 	if (!WaitReady())
 		return BRT_ERROR_NO_DISPLAY;
 	display_.Write(rs, byte, bus_);
-	return BRT_SUCCESS;
+	return display_.Fault();
 }
 
 int32_t ModuleRuntime::Fetch(Register rs)
@@ -82,6 +82,10 @@ int32_t ModuleRuntime::Fetch(Register rs)
 	if (!WaitReady())
 		return BRT_ERROR_NO_DISPLAY;
 	fetched_ = display_.Read(rs, bus_);
+	if (const int32_t fault = display_.Fault(); fault != BRT_SUCCESS) {
+		fetched_.reset();
+		return fault;
+	}
 	return BRT_SUCCESS;
 }
 
@@ -89,14 +93,16 @@ int32_t ModuleRuntime::Fetch(Register rs)
 // because BF is not readable until the controller knows its bus width.
 int32_t ModuleRuntime::PlayInit()
 {
-	for (const atf::InitStep &step : image_.init) {
+	for (const InitStep &step : image_.init) {
 		switch (step.kind) {
-		case atf::InitStepKind::Delay: bus_ += std::chrono::microseconds(step.value); break;
-		case atf::InitStepKind::Write:
+		case InitStepKind::Delay: bus_ += std::chrono::microseconds(step.value); break;
+		case InitStepKind::Write:
 			if (DisplaySelected())
 				display_.Write(Register::Instruction, static_cast<uint8_t>(step.value), bus_);
+			if (const int32_t fault = display_.Fault(); fault != BRT_SUCCESS)
+				return fault;
 			break;
-		case atf::InitStepKind::Command:
+		case InitStepKind::Command:
 			if (const int32_t result = Write(Register::Instruction, static_cast<uint8_t>(step.value)); result != BRT_SUCCESS)
 				return result;
 			break;
@@ -115,4 +121,4 @@ int32_t ModuleRuntime::Puts(uint32_t length, std::span<const uint8_t> data)
 	return BRT_SUCCESS;
 }
 
-} // namespace vboard
+} // namespace atf

@@ -15,10 +15,11 @@
 #include <optional>
 #include <span>
 
+#include "display_port.h"
 #include "hd44780/controller.h"
 #include "module/module_image.h"
 
-namespace vboard {
+namespace atf {
 
 // The board's time base for the module: the controller's instants come from
 // it, and the module waits on it for a host that asks too early.
@@ -57,7 +58,7 @@ inline constexpr hd44780::Duration kHandOverCredit = std::chrono::milliseconds(5
 
 class ModuleRuntime {
 public:
-	ModuleRuntime(atf::ModuleImage image, hd44780::Controller &display, BusClock &clock);
+	ModuleRuntime(ModuleImage image, DisplayPort &display, BusClock &clock);
 
 	// Carries out one user command and returns at once; a BRT_* result code.
 	// The command starts when the host handed it over (`handedOver`, within
@@ -76,7 +77,7 @@ public:
 	// The byte the last read command fetched, taken once.
 	std::optional<uint8_t> TakeFetched();
 
-	const atf::ModuleImage &Image() const { return image_; }
+	const ModuleImage &Image() const { return image_; }
 	uint32_t SelectedPort() const { return selectedPort_; }
 	bool HasFetched() const { return fetched_.has_value(); }
 
@@ -92,8 +93,8 @@ private:
 	int32_t PlayInit();
 	int32_t Puts(uint32_t length, std::span<const uint8_t> data);
 
-	atf::ModuleImage image_;
-	hd44780::Controller &display_;
+	ModuleImage image_;
+	DisplayPort &display_;
 	BusClock &clock_;
 	uint32_t selectedPort_;
 	std::optional<uint8_t> fetched_;
@@ -101,4 +102,4 @@ private:
 	hd44780::Instant bus_{};
 };
 
-} // namespace vboard
+} // namespace atf
