@@ -26,6 +26,24 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${stage
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install ${BUILD_DIR} failed (${rc})")
 endif()
+# What the setup is made of (before stripping, which stamps the time into
+# each file), to skip the rest when nothing changed.
+set(script ${CMAKE_CURRENT_LIST_DIR}/windows_setup.nsi)
+file(GLOB_RECURSE staged ${stage}/*)
+list(SORT staged)
+set(manifest "${VERSION} ${ARCH}\n")
+foreach(file IN LISTS staged script README CMAKE_CURRENT_LIST_FILE)
+  file(SHA256 ${file} hash)
+  string(APPEND manifest "${hash} ${file}\n")
+endforeach()
+set(manifest_file ${BUILD_DIR}/setup/manifest.txt)
+if(EXISTS ${OUTPUT} AND EXISTS ${manifest_file})
+  file(READ ${manifest_file} previous)
+  if(previous STREQUAL manifest)
+    return()
+  endif()
+endif()
+
 set(CPACK_TEMPORARY_INSTALL_DIRECTORY ${stage}/SDK)
 set(CPACK_ORBELIN_STRIP ${STRIP})
 include(${CMAKE_CURRENT_LIST_DIR}/strip_windows_binaries.cmake)
@@ -79,23 +97,6 @@ endfunction()
 component_lists(Orbelin "")
 component_lists(VBoard "")
 component_lists(SDK SDK)
-
-# What the setup is made of, to skip makensis when nothing changed.
-set(script ${CMAKE_CURRENT_LIST_DIR}/windows_setup.nsi)
-file(GLOB_RECURSE staged ${stage}/*)
-list(SORT staged)
-set(manifest "${VERSION} ${ARCH}\n")
-foreach(file IN LISTS staged script)
-  file(SHA256 ${file} hash)
-  string(APPEND manifest "${hash} ${file}\n")
-endforeach()
-set(manifest_file ${BUILD_DIR}/setup/manifest.txt)
-if(EXISTS ${OUTPUT} AND EXISTS ${manifest_file})
-  file(READ ${manifest_file} previous)
-  if(previous STREQUAL manifest)
-    return()
-  endif()
-endif()
 
 execute_process(
   COMMAND ${MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 -DVERSION=${VERSION} -DARCH=${ARCH} -DSTAGE=${stage}
