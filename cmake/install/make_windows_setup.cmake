@@ -19,8 +19,10 @@ foreach(var BUILD_DIR SOURCE_DIR STRIP MAKENSIS VERSION ARCH OUTPUT README)
   endif()
 endforeach()
 
-set(stage ${BUILD_DIR}/setup/stage)
-file(REMOVE_RECURSE ${stage})
+# A stage of this run's own: builds that run at once (cpack's preinstall
+# step beside a build) do not meet in it.
+string(RANDOM LENGTH 8 run)
+set(stage ${BUILD_DIR}/setup/stage-${run})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${stage}/SDK
                 OUTPUT_QUIET RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -34,12 +36,14 @@ list(SORT staged)
 set(manifest "${VERSION} ${ARCH}\n")
 foreach(file IN LISTS staged script README CMAKE_CURRENT_LIST_FILE)
   file(SHA256 ${file} hash)
-  string(APPEND manifest "${hash} ${file}\n")
+  file(RELATIVE_PATH name ${stage} ${file})
+  string(APPEND manifest "${hash} ${name}\n")
 endforeach()
 set(manifest_file ${BUILD_DIR}/setup/manifest.txt)
 if(EXISTS ${OUTPUT} AND EXISTS ${manifest_file})
   file(READ ${manifest_file} previous)
   if(previous STREQUAL manifest)
+    file(REMOVE_RECURSE ${stage})
     return()
   endif()
 endif()
@@ -100,13 +104,15 @@ component_lists(SDK SDK)
 
 execute_process(
   COMMAND ${MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 -DVERSION=${VERSION} -DARCH=${ARCH} -DSTAGE=${stage}
-          -DOUTFILE=${OUTPUT}.new -DLICENSE=${stage}/Orbelin/LICENSE.txt -DICON=${SOURCE_DIR}/app/res/Orbelin.ico
+          -DOUTFILE=${OUTPUT}.${run} -DLICENSE=${stage}/Orbelin/LICENSE.txt -DICON=${SOURCE_DIR}/app/res/Orbelin.ico
           ${script}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "makensis failed (${rc})")
+  file(REMOVE ${OUTPUT}.${run})
+  message(FATAL_ERROR "makensis failed (${rc}); its input is in ${stage}")
 endif()
-file(RENAME ${OUTPUT}.new ${OUTPUT})
+file(RENAME ${OUTPUT}.${run} ${OUTPUT})
+file(REMOVE_RECURSE ${stage})
 file(WRITE ${manifest_file} "${manifest}")
 file(SIZE ${OUTPUT} size)
 get_filename_component(name ${OUTPUT} NAME)
