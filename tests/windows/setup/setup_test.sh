@@ -107,6 +107,21 @@ win "$SETUP" /S >"$WORK/setup.log" 2>&1 && fail "the setup ran over a running Or
 expect_files "$installed" "${ORBELIN_FILES[@]}" vboard.exe SDK/include/quasel/lcd_api.h
 key_exists "$key" || fail "the refusals removed the uninstall entry"
 
+note "the uninstaller run by hand says why it refuses"
+win_cmd "\"$win_installed\\Uninstall.exe\" _?=$win_installed" &
+uninstall_ui=$!
+PIDS+=($uninstall_ui)
+message_box() { xdotool search --onlyvisible --name "^Orbelin $VERSION アンインストール\$" 2>/dev/null | head -n1; }
+wait_for 60 message_box || fail "no message box titled 'Orbelin $VERSION アンインストール'"
+sleep 0.5   # its text is drawn just after the window maps
+window_shot "$(message_box)" uninstall-refused
+focus "$(message_box)"
+keys Return
+rc=0
+wait "$uninstall_ui" || rc=$?
+(( rc == 3 )) || fail "the uninstaller ended with $rc after its message (not 3)"
+expect_files "$installed" "${ORBELIN_FILES[@]}" vboard.exe
+
 focus "$(main_window)"
 keys Escape
 wait_for 30 sh -c "! kill -0 $ORBELIN_PID" || fail "Orbelin did not end on Esc"
