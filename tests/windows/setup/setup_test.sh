@@ -49,17 +49,29 @@ t0=$(date +%s)
 note "prefix made in $(( $(date +%s) - t0 )) s; $(basename "$SETUP"): $(stat -c %s "$SETUP") bytes"
 start_x
 
-note "the interactive setup's first page, in Japanese"
-win "$SETUP" >"$WORK/setup-ui.log" 2>&1 &
-setup_ui=$!
-PIDS+=($setup_ui)
-setup_page() { xdotool search --onlyvisible --name "^Orbelin $VERSION セットアップ\$" 2>/dev/null | head -n1; }
-wait_for 60 setup_page || fail "no setup window titled 'Orbelin $VERSION セットアップ'"
-page=$(setup_page)
-sleep 0.5   # the page's controls are drawn just after the window maps
-window_shot "$page" setup-first-page
-# (its window may outlive it a while; nothing later looks for that title)
-kill "$setup_ui"
+# first_page LOCALE TITLE SHOT: the interactive setup under LOCALE opens its
+# first page in the window TITLE (screenshot SHOT); cancelled (Esc, then
+# Yes in the question), it ends.
+first_page() {
+  local title="Orbelin $VERSION $2" setup_ui page
+  ORBELIN_WINE_LOCALE=$1 win "$SETUP" >"$WORK/setup-ui.log" 2>&1 &
+  setup_ui=$!
+  PIDS+=($setup_ui)
+  wait_for 60 window_named "$title" || fail "no setup window titled '$title' under $1"
+  page=$(window_named "$title")
+  sleep 0.5   # the page's controls are drawn just after the window maps
+  window_shot "$page" "$3"
+  focus "$page"
+  keys Escape
+  wait_for 30 sh -c "[ \$(xdotool search --onlyvisible --name '^$title\$' | wc -l) -eq 2 ]" \
+    || fail "Esc asked nothing under $1"
+  keys Return
+  wait_for 30 sh -c "! kill -0 $setup_ui" || fail "the cancelled setup did not end under $1"
+}
+note "the interactive setup's first page in the system's UI language: Japanese, English, else Japanese"
+first_page ja_JP.UTF-8 セットアップ setup-first-page
+first_page en_US.UTF-8 Setup setup-first-page-english
+first_page de_DE.UTF-8 セットアップ setup-first-page-german
 
 note "silent install with the SDK"
 win "$SETUP" /S /SDK >"$WORK/setup.log" 2>&1 || fail "the silent setup failed ($?)"
