@@ -12,12 +12,16 @@
 # and <C>.remove.nsh (a Delete line per file, then an RMDir line per folder,
 # deepest first), so the uninstaller removes exactly what the setup put
 # there and leaves folders that hold anything else.
-# The setup is made again only when a staged file or the script changed.
+# The setup is made again only when a staged file or the script changed
+# (STATE_DIR keeps what it was made of; by default <build>/setup).
 foreach(var BUILD_DIR SOURCE_DIR STRIP MAKENSIS VERSION ARCH OUTPUT README)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "make_windows_setup.cmake needs -D${var}=")
   endif()
 endforeach()
+if(NOT DEFINED STATE_DIR)
+  set(STATE_DIR ${BUILD_DIR}/setup)
+endif()
 
 # A stage of this run's own: builds that run at once (cpack's preinstall
 # step beside a build) do not meet in it.
@@ -39,7 +43,7 @@ foreach(file IN LISTS staged script README CMAKE_CURRENT_LIST_FILE)
   file(RELATIVE_PATH name ${stage} ${file})
   string(APPEND manifest "${hash} ${name}\n")
 endforeach()
-set(manifest_file ${BUILD_DIR}/setup/manifest.txt)
+set(manifest_file ${STATE_DIR}/manifest.txt)
 if(EXISTS ${OUTPUT} AND EXISTS ${manifest_file})
   file(READ ${manifest_file} previous)
   if(previous STREQUAL manifest)

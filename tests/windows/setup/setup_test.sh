@@ -4,7 +4,7 @@
 # runs, upgrades and removes Orbelin.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-: "${SETUP:?}" "${VERSION:?}" "${BUILD_DIR:?}" "${PROGRAM_FILES:?}" "${REG_VIEW:?}" "${WINE_RUN:?}" "${WINE_PREFIX:?}"
+: "${SETUP:?}" "${VERSION:?}" "${BUILD_DIR:?}" "${SOURCE_DIR:?}" "${STRIP:?}" "${MAKENSIS:?}" "${ARCH:?}" "${PROGRAM_FILES:?}" "${REG_VIEW:?}" "${WINE_RUN:?}" "${WINE_PREFIX:?}"
 
 drive_c=$WINE_PREFIX/drive_c
 installed=$drive_c/$PROGRAM_FILES/Orbelin
@@ -73,8 +73,15 @@ first_page ja_JP.UTF-8 セットアップ setup-first-page
 first_page en_US.UTF-8 Setup setup-first-page-english
 first_page de_DE.UTF-8 セットアップ setup-first-page-german
 
-note "silent install with the SDK"
-win "$SETUP" /S /SDK >"$WORK/setup.log" 2>&1 || fail "the silent setup failed ($?)"
+note "silent install of an older version with the SDK, then this one over it"
+older=$WORK/older/Orbelin-1.0.0.0-$ARCH-setup.exe
+mkdir -p "$WORK/older"
+cmake -DBUILD_DIR="$BUILD_DIR" -DSOURCE_DIR="$SOURCE_DIR" -DSTRIP="$STRIP" -DMAKENSIS="$MAKENSIS" -DVERSION=1.0.0.0 \
+      -DARCH="$ARCH" -DOUTPUT="$older" -DREADME="$BUILD_DIR/setup/README.txt" -DSTATE_DIR="$WORK/older" \
+      -P "$SOURCE_DIR/cmake/install/make_windows_setup.cmake" >"$WORK/older.log" 2>&1 || fail "no older setup"
+win "$older" /S /SDK >"$WORK/setup.log" 2>&1 || fail "the older setup failed ($?)"
+[[ $(reg_value "$key" DisplayVersion) == 1.0.0.0 ]] || fail "the older setup's entry: '$(reg_value "$key" DisplayVersion)'"
+win "$SETUP" /S /SDK >"$WORK/setup.log" 2>&1 || fail "the silent setup over the older one failed ($?)"
 expect_files "$installed" "${ORBELIN_FILES[@]}" vboard.exe
 expect_files "$start_menu" Orbelin.lnk "Virtual board.lnk"
 grep -qaF 'Orbelin.exe' "$start_menu/Orbelin.lnk" || fail "Orbelin.lnk does not name Orbelin.exe"
