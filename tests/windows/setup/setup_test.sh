@@ -145,6 +145,7 @@ focus "$(main_window)"
 keys Escape
 wait_for 30 sh -c "! kill -0 $ORBELIN_PID" || fail "Orbelin did not end on Esc"
 win_cmd "\"$win_installed\\Uninstall.exe\" /S _?=$win_installed" && fail "the uninstaller ran beside vboard"
+(( $? == 3 )) || fail "the uninstaller ended with $? beside vboard (not 3): $(cat "$WORK/cmd.log")"
 # The board started from its shortcut is no child of this shell: it is
 # the process of this test's own prefix that runs vboard.exe.
 for proc in /proc/[0-9]*; do
@@ -188,4 +189,6 @@ win_cmd '"C:\Orbelin user\Uninstall.exe" /S' || fail "the per-user uninstaller f
 wait_for 60 sh -c "! \"$WINE_RUN\" \"$WINE_PREFIX\" reg query '$user_key' $REG_VIEW" || fail "the per-user entry stayed"
 [[ ! -e $user_dir && ! -e $user_menu ]] || fail "the per-user install left files"
 rm "$drive_c/setup.exe"
+# The prefix goes with a pass (a failed run leaves it to look into).
+trap 'cleanup; rm -rf "$SHIM_DIR"; "$WINE_RUN" "$WINE_PREFIX" --stop; rm -rf "$WINE_PREFIX" "$WINE_PREFIX".*' EXIT
 echo "PASS: $(basename "$SETUP")"
