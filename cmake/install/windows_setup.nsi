@@ -252,6 +252,9 @@ Function un.onInit
 FunctionEnd
 
 Section "Uninstall"
+  ; Again: one may have started while the confirmation page was open.
+  Push $INSTDIR
+  Call un.RefuseWhileRunning
   Delete "${STARTMENU}\Orbelin.lnk"
   Delete "${STARTMENU}\Virtual board.lnk"
   RMDir "${STARTMENU}"
