@@ -2,17 +2,39 @@
 
 #include "board_link.h"
 #include "boards_location.h"
+#include "framing.h"
+#include "local_board.h"
+#include "serial_device.h"
+#include "serial_display_port.h"
 
 namespace brantor {
 namespace {
 
-std::unique_ptr<OpenBoard> MakeSerialBoard(const boards::SerialBoard &)
+// The module's time base of every board the library drives: the process's
+// steady clock, which holds no state.
+atf::BusClock &LibraryClock()
 {
-	return nullptr; // the serial board comes next
+	static atf::SteadyBusClock clock;
+	return clock;
+}
+
+// An HD44780 behind an escape-framed serial adapter.
+std::unique_ptr<OpenBoard> MakeSerialBoard(const boards::SerialBoard &board)
+{
+	const framing::Framing *framing = framing::Find(board.framing);
+	if (!framing)
+		return nullptr;
+	const uint32_t baud = board.baud != 0 ? board.baud : framing->defaultBaud;
+	device::OpenFailure failure;
+	auto line = device::OpenSerialDevice(board.device, baud, failure);
+	if (!line)
+		return nullptr;
+	return std::make_unique<LocalBoard>(std::make_unique<SerialDisplayPort>(std::move(line), *framing, baud, LibraryClock()));
 }
 
 // An HD44780 behind a PCF8574 expander on /dev/i2c-N: not built in yet, so
-// such a board does not open.
+// such a board does not open. Its port is a DevicePort (device_port.h) in a
+// LocalBoard, as the serial board's is.
 std::unique_ptr<OpenBoard> MakeI2cBoard(const boards::I2cBoard &) { return nullptr; }
 
 } // namespace
