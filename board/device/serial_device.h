@@ -47,6 +47,11 @@ public:
 // filled when it does not open.
 std::unique_ptr<SerialDevice> OpenSerialDevice(const std::string &path, uint32_t baud, OpenFailure &failure);
 
+#if !defined(_WIN32)
+// What a failed open(2) of a device node with `error` means.
+OpenFailure FailureOfOpen(int error, const std::string &path);
+#endif
+
 // Sentence for a failure: "no such device", "no permission (the group
 // dialout grants it)", ...
 std::string Describe(const OpenFailure &failure);

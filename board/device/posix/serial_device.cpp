@@ -28,16 +28,19 @@ speed_t SpeedOf(uint32_t baud)
 	}
 }
 
+// The device's group, when membership of it grants reading and writing.
 std::string GroupOf(const std::string &path)
 {
 	struct stat st {};
-	if (::stat(path.c_str(), &st) != 0)
+	if (::stat(path.c_str(), &st) != 0 || (st.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP))
 		return {};
 	const group *owner = ::getgrgid(st.st_gid);
 	return owner ? owner->gr_name : std::to_string(st.st_gid);
 }
 
-OpenFailure FailureOf(int error, const std::string &path)
+} // namespace
+
+OpenFailure FailureOfOpen(int error, const std::string &path)
 {
 	OpenFailure failure;
 	failure.detail = std::strerror(error);
@@ -58,6 +61,8 @@ OpenFailure FailureOf(int error, const std::string &path)
 	}
 	return failure;
 }
+
+namespace {
 
 // Raw 8N1 at `baud`: no echo, no translation, no flow control, the modem
 // lines ignored; reads return at once.
@@ -145,11 +150,11 @@ std::unique_ptr<SerialDevice> OpenSerialDevice(const std::string &path, uint32_t
 {
 	const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 	if (fd < 0) {
-		failure = FailureOf(errno, path);
+		failure = FailureOfOpen(errno, path);
 		return nullptr;
 	}
 	const auto fail = [&](int error) {
-		failure = FailureOf(error, path);
+		failure = FailureOfOpen(error, path);
 		::close(fd);
 		return nullptr;
 	};
