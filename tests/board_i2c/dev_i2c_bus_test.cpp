@@ -3,7 +3,10 @@
 // address, and a character device that is no I2C adapter.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <unistd.h>
 
 #include "brantor.h"
 #include "dev_i2c_bus.h"
@@ -48,5 +51,41 @@ TEST_P(DevI2cOpen, FailsWithAResultAndASentence)
 
 INSTANTIATE_TEST_SUITE_P(Devices, DevI2cOpen, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The lock covers the expander's address alone: with another open of the
+// device holding address 0x5A, that address is busy and 0x5B is not (it
+// then fails only because /dev/null is no I2C adapter).
+TEST(DevI2cLock, AnExpanderDrivenElsewhereIsBusyItsNeighbourIsNot)
+{
+	const int other = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+	ASSERT_GE(other, 0);
+	struct flock lock {};
+	lock.l_type = F_WRLCK;
+	lock.l_whence = SEEK_SET;
+	lock.l_start = 0x5A;
+	lock.l_len = 1;
+	ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+	int32_t error = 0;
+	std::string why;
+	EXPECT_EQ(i2c::DevI2cBus::Open("/dev/null", 0x5A, error, why), nullptr);
+	EXPECT_EQ(error, BRT_ERROR_BUSY) << why;
+	EXPECT_EQ(i2c::DevI2cBus::Open("/dev/null", 0x5B, error, why), nullptr);
+	EXPECT_EQ(error, BRT_ERROR_IO) << why;
+	::close(other);
+}
+
+// Through the board library: an i2c line of the boards file whose device
+// does not open gives no board, as the file's virtual boards stay virtual.
+TEST(I2cBoardOpen, ADeviceThatDoesNotOpenGivesNoBoard)
+{
+	board_testing::TempDir dir;
+	for (const char *device : {"/dev/i2c-no-such", "/dev/null"}) {
+		const std::string file = dir.Path() + "/boards.conf";
+		std::ofstream(file) << "board 4 i2c " << device << " 0x27 wiring=lcdproc rw=no\n";
+		::setenv("BRANTOR_BOARDS", file.c_str(), 1);
+		EXPECT_EQ(BRT_Open(4), 0u) << device;
+	}
+	::unsetenv("BRANTOR_BOARDS");
+}
 
 } // namespace
