@@ -33,13 +33,14 @@ struct CommandCase {
 	std::string err;              // stderr, exactly; "@" stands for the socket directory
 };
 
-const std::string kUsage = "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window] [--serial PATH]\n"
-                           "       vboard show [--board N] [--json | --png FILE]\n"
-                           "       vboard --help | --version\n";
+const std::string kUsage =
+    "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window] [--serial PATH [--framing NAME]]\n"
+    "       vboard show [--board N] [--json | --png FILE]\n"
+    "       vboard --help | --version\n";
 
-const std::vector<std::string> kOptionLines = {"\n  --board N ",  "\n  --geometry WxH ", "\n  --trace ",
-                                               "\n  --window ",   "\n  --serial PATH ",  "\n  --json ",
-                                               "\n  --png FILE ", "\n  --help ",         "\n  --version "};
+const std::vector<std::string> kOptionLines = {"\n  --board N ",     "\n  --geometry WxH ", "\n  --trace ", "\n  --window ",
+                                               "\n  --serial PATH ", "\n  --framing NAME ", "\n  --json ",  "\n  --png FILE ",
+                                               "\n  --help ",        "\n  --version "};
 
 std::vector<std::string> HelpOutput()
 {
@@ -62,6 +63,22 @@ const CommandCase kCases[] = {
      {},
      "vboard: --serial wants the path of the link to make\n" + kUsage},
     {"serial_with_show", SocketDir::Missing, "show --serial x", 2, {}, "vboard: --serial does not go with show\n" + kUsage},
+    {"unknown_framing",
+     SocketDir::Missing,
+     "--serial x --framing ethlcd",
+     2,
+     {},
+     "vboard: --framing wants one of lcdserializer, los-panel, vdr-lcd, vdr-wakeup, pertelian, ezio\n" + kUsage},
+    {"framing_lcdd_sends_wrongly",
+     SocketDir::Missing,
+     "--serial x --framing picanlcd",
+     2,
+     {},
+     "vboard: --framing picanlcd is not served: LCDd 0.5.9 sends 0x00 (the display number) instead of the data escape "
+     "0x12 before each data byte 0x00-0x1F (use one of lcdserializer, los-panel, vdr-lcd, vdr-wakeup, pertelian, ezio)\n" +
+         kUsage},
+    {"framing_without_serial", SocketDir::Missing, "--framing ezio", 2, {}, "vboard: --framing goes with --serial\n" + kUsage},
+    {"framing_with_show", SocketDir::Missing, "show --framing ezio", 2, {}, "vboard: --framing does not go with show\n" + kUsage},
     {"bad_number", SocketDir::Missing, "--board x", 2, {}, "vboard: --board wants a number\n" + kUsage},
     {"json_and_png",
      SocketDir::Missing,

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 
 #include "cell_dots.h"
+#include "framing.h"
 #include "lcd_render.h"
 #include "serial_fixture.h"
 
@@ -96,13 +97,13 @@ protected:
 		}
 	}
 
-	void StartLcdd(int port)
+	void StartLcdd(int port, const std::string &connectionType = "lcdserializer")
 	{
 		const std::string config = dir_.Path() + "/LCDd.conf";
 		std::ofstream(config) << "[server]\nDriverPath=/usr/lib/" LCDD_MULTIARCH "/lcdproc/\nDriver=hd44780\n"
 		                      << "Bind=127.0.0.1\nPort=" << port << "\nUser=" << ::getpwuid(::geteuid())->pw_name
 		                      << "\nServerScreen=no\nHeartbeat=off\nBacklight=on\nReportToSyslog=no\nReportLevel=2\n"
-		                      << "[hd44780]\nConnectionType=lcdserializer\nDevice=" << Link()
+		                      << "[hd44780]\nConnectionType=" << connectionType << "\nDevice=" << Link()
 		                      << "\nSize=20x4\nKeypad=no\nBacklight=no\n";
 		const char *argv[] = {kLcdd, "-f", "-c", config.c_str(), nullptr};
 		const std::string log = dir_.Path() + "/LCDd.log";
@@ -188,5 +189,64 @@ TEST_F(LcddTest, DrawsAClientScreen)
 	ASSERT_FALSE(picture.isNull());
 	EXPECT_EQ(picture.convertToFormat(QImage::Format_RGB32), lcdpicture::renderLcd(view));
 }
+
+// Every framing the board serves, with LCDd's own start-up for it (on a
+// 4-bit adapter its function set 0x28 only, through the adapter's nibbles):
+// a client's screen with a bar (CGRAM) comes out in its place, on the bus
+// the framing wires, with no byte refused or ignored.
+class LcddFramingTest : public LcddTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(LcddFramingTest, DrawsAClientScreenThroughEachFraming)
+{
+	if (::access(kLcdd, X_OK) != 0)
+		GTEST_SKIP() << kLcdd << " is not installed (Debian package lcdproc)";
+	const framing::Framing &framing = *framing::Find(GetParam());
+	StartBoard("20x4", GetParam());
+	const int port = FreePort();
+	ASSERT_NE(port, 0);
+	StartLcdd(port, GetParam());
+	LcddClient client;
+	ASSERT_TRUE(WaitFor([&] { return client.Connect(port); }, std::chrono::seconds(30))) << LcddLog();
+	EXPECT_EQ(client.Say("hello").rfind("connect LCDproc 0.5.9", 0), 0u);
+	for (const char *line :
+	     {"screen_add s", "screen_set s -priority foreground -heartbeat off -name s", "widget_add s str string",
+	      "widget_set s str 1 2 {Hello, LCDd}", "widget_add s bar hbar", "widget_set s bar 1 3 50"})
+		EXPECT_EQ(client.Say(line), "success") << line;
+	// ezio's 40 ms after each instruction makes its frames slow.
+	ASSERT_TRUE(WaitFor(
+	    [&] {
+		    const nlohmann::json state = Json();
+		    return state["lines"][1].get<std::string>().rfind("Hello, LCDd", 0) == 0 &&
+		           LitDots(ViewOf(state, 20, 4), 9, 2) >= 30 && state["serial"]["queued"] == 0;
+	    },
+	    std::chrono::seconds(60)))
+	    << Json().dump() << LcddLog();
+
+	const nlohmann::json state = Json();
+	EXPECT_EQ(state["serial"]["framing"], GetParam());
+	EXPECT_EQ(state["serial"]["bytes_refused"], 0);
+	EXPECT_EQ(state["controller"]["ignored_while_busy"], 0);
+	EXPECT_EQ(state["controller"]["eight_bit"], framing.wiring == framing::Wiring::EightBit);
+	EXPECT_EQ(state["controller"]["two_lines"], true);
+	EXPECT_EQ(state["controller"]["display_on"], true);
+	const lcdpicture::LcdView view = ViewOf(state, 20, 4);
+	for (int column = 10; column < 20; ++column)
+		EXPECT_EQ(LitDots(view, column, 2), 0) << "after the bar, cell " << column;
+}
+
+std::vector<std::string> ServedFramings()
+{
+	std::vector<std::string> names;
+	for (const framing::Framing &framing : framing::All())
+		if (framing.lcddFault.empty())
+			names.emplace_back(framing.name);
+	return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Framings, LcddFramingTest, testing::ValuesIn(ServedFramings()), [](const auto &info) {
+	std::string name = info.param;
+	std::replace(name.begin(), name.end(), '-', '_');
+	return name;
+});
 
 } // namespace
