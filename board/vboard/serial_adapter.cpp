@@ -13,10 +13,10 @@ constexpr uint8_t kFunctionSet8Bit = 0x30;
 
 } // namespace
 
-void SerialAdapter::NewPeer(hd44780::Instant now)
+void SerialAdapter::NewPeer()
 {
 	decoder_.Reset();
-	QueueStartup(now);
+	startupDue_ = true;
 }
 
 // A 4-bit adapter always starts so (the controller may have been left in
@@ -39,6 +39,10 @@ void SerialAdapter::QueueStartup(hd44780::Instant now)
 void SerialAdapter::Take(std::span<const uint8_t> bytes, bool refused, hd44780::Instant now)
 {
 	(refused ? refused_ : taken_) += bytes.size();
+	if (!refused && startupDue_ && !bytes.empty()) {
+		QueueStartup(now);
+		startupDue_ = false;
+	}
 	for (const uint8_t byte : bytes) {
 		const std::optional<Decoded> event = decoder_.Feed(byte);
 		if (refused || !event)

@@ -45,9 +45,10 @@ public:
 	SerialAdapter(Board &board, const framing::Framing &framing) : board_(board), decoder_(framing) {}
 
 	const framing::Framing &Framing() const { return decoder_.Of(); }
-	// A new peer on the line, come at `now`: the decoder starts afresh, and
-	// the adapter brings the controller to its wiring's bus first.
-	void NewPeer(hd44780::Instant now);
+	// A new peer on the line: the decoder starts afresh, and before the
+	// first byte taken from it the adapter brings the controller to its
+	// wiring's bus (never while a host holds the board).
+	void NewPeer();
 	// How many bytes the line may hand over now.
 	std::size_t Room() const { return kQueueLimit - std::min(kQueueLimit, queue_.size()); }
 	// Bytes from the line, come in by `now`: queued, or counted and dropped
@@ -80,6 +81,7 @@ private:
 	std::deque<Pending> queue_;
 	uint64_t taken_ = 0;
 	uint64_t refused_ = 0;
+	bool startupDue_ = true;
 };
 
 } // namespace vboard

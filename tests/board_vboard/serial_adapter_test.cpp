@@ -152,7 +152,7 @@ protected:
 
 	void Run(vboard::SerialAdapter &adapter, const std::vector<uint8_t> &bytes, hd44780::Instant at)
 	{
-		adapter.NewPeer(at);
+		adapter.NewPeer();
 		adapter.Take(bytes, false, at);
 		adapter.Drain(at + 1s);
 		clock_.SleepUntil(at + 1s);
@@ -208,13 +208,28 @@ TEST_F(FourBitAdapterTest, TracesTheStartupNibblesAndEachByteOnce)
 	EXPECT_EQ(board_.Display().ddram[0], 'A');
 }
 
+// A peer whose bytes are refused (a host holds the board) makes the adapter
+// write nothing, not even its start-up; its first byte taken later brings it.
+TEST_F(FourBitAdapterTest, NoStartupWhileTheBytesAreRefused)
+{
+	fourBit_.NewPeer();
+	fourBit_.Take(kLcdd4BitStart, true, t0_);
+	fourBit_.Drain(t0_ + 1s);
+	EXPECT_TRUE(trace_.empty());
+	EXPECT_TRUE(fourBit_.Idle());
+	fourBit_.Take(kLcdd4BitStart, false, t0_ + 1s);
+	fourBit_.Drain(t0_ + 2s);
+	EXPECT_EQ(trace_.size(), 4u + 6u);
+	EXPECT_FALSE(board_.Display().eightBitBus);
+}
+
 // A peer that left a half-sent escape does not make the next peer's first
 // byte an instruction.
 TEST_F(SerialAdapterTest, ANewPeerStartsWithAFreshDecoder)
 {
-	adapter_.NewPeer(t0_);
+	adapter_.NewPeer();
 	adapter_.Take(std::vector<uint8_t>{'a', 0xFE}, false, t0_);
-	adapter_.NewPeer(t0_ + 1ms);
+	adapter_.NewPeer();
 	adapter_.Take(std::vector<uint8_t>{0x01}, false, t0_ + 1ms);
 	adapter_.Drain(t0_ + 1s);
 	const hd44780::View view = board_.Display();

@@ -60,7 +60,7 @@ void SerialPort::Serve(bool held)
 {
 	const bool open = terminal_.PeerOpen();
 	if (open && !peer_) {
-		adapter_.NewPeer(board_.Time());
+		adapter_.NewPeer();
 		peer_ = true;
 	}
 	const std::size_t read = ReadSome(held, held ? kHeldReadLimit : SIZE_MAX);
@@ -80,7 +80,7 @@ std::size_t SerialPort::ReadSome(bool held, std::size_t budget)
 		if (n <= 0)
 			break;
 		if (!peer_) {
-			adapter_.NewPeer(board_.Time());
+			adapter_.NewPeer();
 			peer_ = true;
 		}
 		adapter_.Take({buffer_, static_cast<std::size_t>(n)}, held, board_.Time());
