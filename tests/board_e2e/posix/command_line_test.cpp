@@ -74,7 +74,8 @@ const CommandCase kCases[] = {
      "--serial x --framing picanlcd",
      2,
      {},
-     "vboard: --framing picanlcd is not served: LCDd 0.5.9 sends 0x00 (the display number) instead of the data escape "
+     "vboard: --framing picanlcd is not served: LCDd 0.5.9 sends the display number (0x00 or 0x01) instead of the "
+     "data escape "
      "0x12 before each data byte 0x00-0x1F (use one of lcdserializer, los-panel, vdr-lcd, vdr-wakeup, pertelian, ezio)\n" +
          kUsage},
     {"framing_without_serial", SocketDir::Missing, "--framing ezio", 2, {}, "vboard: --framing goes with --serial\n" + kUsage},

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <spawn.h>
@@ -248,5 +249,147 @@ INSTANTIATE_TEST_SUITE_P(Framings, LcddFramingTest, testing::ValuesIn(ServedFram
 	std::replace(name.begin(), name.end(), '-', '_');
 	return name;
 });
+
+// The LCDd.conf excerpts of the README and of vboard's manual page, copied
+// as they stand with only their marked placeholders (<...>) filled in,
+// start LCDd on the board: its server screen comes up, nothing refused.
+struct Excerpt {
+	std::string from;
+	std::string text;
+};
+
+std::string ReadText(const char *path)
+{
+	std::ifstream in(path);
+	return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<Excerpt> LcddConfExcerpts()
+{
+	std::vector<Excerpt> found;
+	const std::string readme = ReadText(README_FILE);
+	for (std::size_t at = 0; (at = readme.find("```ini\n", at)) != std::string::npos;) {
+		const std::size_t begin = at + 7;
+		const std::size_t end = readme.find("```", begin);
+		if (end == std::string::npos)
+			break;
+		if (readme.substr(begin, end - begin).find("[hd44780]") != std::string::npos)
+			found.push_back({"README.md", readme.substr(begin, end - begin)});
+		at = end + 3;
+	}
+	const std::string page = ReadText(VBOARD_MAN_PAGE);
+	for (std::size_t at = 0; (at = page.find(".nf\n[server]\n", at)) != std::string::npos;) {
+		const std::size_t begin = at + 4;
+		const std::size_t end = page.find(".fi\n", begin);
+		std::string text = page.substr(begin, end - begin);
+		for (std::size_t dash; (dash = text.find("\\-")) != std::string::npos;)
+			text.replace(dash, 2, "-");
+		found.push_back({"vboard.1", text});
+		at = end;
+	}
+	return found;
+}
+
+// Fills each <...> from what it names; an unknown placeholder fails the test.
+std::string FillPlaceholders(std::string text, const std::map<std::string, std::string> &values, const std::string &from)
+{
+	for (std::size_t open; (open = text.find('<')) != std::string::npos;) {
+		const std::size_t close = text.find('>', open);
+		const std::string name = text.substr(open + 1, close - open - 1);
+		const auto value = values.find(name);
+		if (value == values.end()) {
+			ADD_FAILURE() << from << ": a placeholder the test does not know: <" << name << ">";
+			return {};
+		}
+		text.replace(open, close - open + 1, value->second);
+	}
+	return text;
+}
+
+bool PortTaken(int port)
+{
+	const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	sockaddr_in address{};
+	address.sin_family = AF_INET;
+	address.sin_port = htons(static_cast<uint16_t>(port));
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	const bool taken = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0;
+	::close(fd);
+	return taken;
+}
+
+class LcddConfExcerptTest : public LcddTest {
+protected:
+	void StartLcddOn(const std::string &config)
+	{
+		const char *argv[] = {kLcdd, "-f", "-c", config.c_str(), nullptr};
+		const std::string log = dir_.Path() + "/LCDd.log";
+		posix_spawn_file_actions_t output;
+		posix_spawn_file_actions_init(&output);
+		posix_spawn_file_actions_addopen(&output, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		posix_spawn_file_actions_adddup2(&output, STDOUT_FILENO, STDERR_FILENO);
+		ASSERT_EQ(::posix_spawn(&lcdd_, kLcdd, &output, nullptr, const_cast<char **>(argv), environ), 0);
+		posix_spawn_file_actions_destroy(&output);
+	}
+	void StopLcdd()
+	{
+		::kill(lcdd_, SIGTERM);
+		::waitpid(lcdd_, nullptr, 0);
+		lcdd_ = -1;
+	}
+};
+
+TEST_F(LcddConfExcerptTest, EveryExcerptStartsLcddAsItStands)
+{
+	if (::access(kLcdd, X_OK) != 0)
+		GTEST_SKIP() << kLcdd << " is not installed (Debian package lcdproc)";
+	const std::vector<Excerpt> excerpts = LcddConfExcerpts();
+	ASSERT_EQ(excerpts.size(), 2u) << "one in README.md, one in vboard.1";
+	const std::map<std::string, std::string> values = {{"your user name", ::getpwuid(::geteuid())->pw_name},
+	                                                   {"the --serial PATH", Link()}};
+	StartBoard("20x4");
+	for (const Excerpt &excerpt : excerpts) {
+		SCOPED_TRACE(excerpt.from);
+		std::string text = FillPlaceholders(excerpt.text, values, excerpt.from);
+		ASSERT_FALSE(text.empty());
+		// The excerpts name Debian's amd64 directory; another architecture has its own.
+		const std::string amd64 = "/usr/lib/x86_64-linux-gnu/";
+		if (const std::size_t at = text.find(amd64); at != std::string::npos)
+			text.replace(at, amd64.size(), "/usr/lib/" LCDD_MULTIARCH "/");
+		if (PortTaken(13666))
+			GTEST_SKIP() << "another program listens on LCDd's port 13666, which the excerpts use";
+		const std::string config = dir_.Path() + "/excerpt.conf";
+		std::ofstream(config) << text;
+		StartLcddOn(config);
+		bool exited = false;
+		EXPECT_TRUE(WaitFor(
+		    [&] {
+			    if ((exited = ::waitpid(lcdd_, nullptr, WNOHANG) == lcdd_))
+				    return true; // and the check below fails
+			    const nlohmann::json state = Json();
+			    return state["lines"][0].get<std::string>().find("LCDproc Server") != std::string::npos &&
+			           state["serial"]["open"] == true;
+		    },
+		    std::chrono::seconds(30)))
+		    << text << "\n"
+		    << Json().dump() << "\n"
+		    << LcddLog();
+		if (exited)
+			lcdd_ = -1; // reaped: nothing to end
+		ASSERT_FALSE(exited) << "LCDd ended on\n" << text << "\n" << LcddLog();
+		EXPECT_EQ(Serial()["bytes_refused"], 0);
+		StopLcdd();
+		ASSERT_TRUE(WaitFor([&] { return !Serial().value("open", true); }));
+		// The next excerpt's LCDd draws its screen again from a blank display.
+		const std::string clear = Link();
+		const int fd = ::open(clear.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+		ASSERT_GE(fd, 0);
+		const uint64_t taken = Serial().value("bytes_taken", uint64_t{0});
+		ASSERT_TRUE(WriteAll(fd, {0xFE, 0x01}));
+		ASSERT_TRUE(WaitDrained(taken + 2));
+		::close(fd);
+		ASSERT_TRUE(WaitFor([&] { return !Serial().value("open", true); }));
+	}
+}
 
 } // namespace
