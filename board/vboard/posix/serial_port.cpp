@@ -63,8 +63,11 @@ void SerialPort::Serve(bool held)
 		adapter_.NewPeer();
 		peer_ = true;
 	}
-	const std::size_t read = ReadSome(held, held ? kHeldReadLimit : SIZE_MAX);
-	if (!open && read == 0 && !terminal_.Readable())
+	const hd44780::Instant now = board_.Time();
+	const std::size_t read = now < readAfter_ ? 0 : ReadSome(held, held ? kHeldReadLimit : SIZE_MAX);
+	if (read > 0)
+		readAfter_ = now + kReadTick;
+	if (!open && now >= readAfter_ && read == 0 && !terminal_.Readable())
 		peer_ = false;
 	adapter_.Drain(board_.Time());
 	Watch(open);
@@ -89,15 +92,17 @@ std::size_t SerialPort::ReadSome(bool held, std::size_t budget)
 	return read;
 }
 
-// Input is watched while a peer has the terminal open and the queue has
-// room; a full queue is watched for the hang-up only, which the master
-// reports whatever it is watched for. A terminal nobody has open is not
-// watched at all (it would report the hang-up without end).
+// Input is watched while a peer has the terminal open, the queue has room
+// and the read tick has come; otherwise the terminal is watched for the
+// hang-up only, which the master reports whatever it is watched for. A
+// terminal nobody has open is not watched at all (it would report the
+// hang-up without end).
 void SerialPort::Watch(bool open)
 {
 	if (!poll_)
 		return;
-	const Watched wanted = !open ? Watched::No : adapter_.Room() > 0 ? Watched::Input : Watched::HangUp;
+	const bool wantsInput = adapter_.Room() > 0 && board_.Time() >= readAfter_;
+	const Watched wanted = !open ? Watched::No : wantsInput ? Watched::Input : Watched::HangUp;
 	if (wanted == watched_)
 		return;
 	if (wanted == Watched::No)
@@ -111,8 +116,11 @@ void SerialPort::Watch(bool open)
 
 int SerialPort::TimeoutMs() const
 {
-	if (const auto due = adapter_.NextDue()) {
-		const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - board_.Time()).count();
+	std::optional<hd44780::Instant> next = adapter_.NextDue();
+	if (watched_ == Watched::HangUp && adapter_.Room() > 0)
+		next = std::min(next.value_or(readAfter_), readAfter_); // the next read tick
+	if (next) {
+		const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - board_.Time()).count();
 		return static_cast<int>(std::clamp<long long>(left, 0, kOpenCheckMs));
 	}
 	return watched_ == Watched::No ? kOpenCheckMs : -1;

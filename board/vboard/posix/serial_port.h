@@ -3,6 +3,7 @@
 // carries its bytes to the controller. Unix only.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,11 @@ public:
 	// writes what is due, and watches for what comes next.
 	void Serve(bool held);
 	static constexpr std::size_t kHeldReadLimit = 4096;
+	// After a read the terminal is read again this much later at the
+	// earliest: a peer writing a byte at a time (as LCDd does) is taken in
+	// batches, one wake-up per tick instead of one per byte, and the
+	// terminal's own buffer holds what comes meanwhile.
+	static constexpr std::chrono::milliseconds kReadTick{2};
 	// How long the loop may wait before Serve() has work without new input
 	// (milliseconds; -1: only input brings work).
 	int TimeoutMs() const;
@@ -56,7 +62,8 @@ private:
 	board_os::EventPoll *poll_ = nullptr;
 	uint64_t tag_ = 0;
 	Watched watched_ = Watched::No;
-	bool peer_ = false; // bytes of the present peer are being taken: its decoder state is kept
+	hd44780::Instant readAfter_{}; // the next read tick
+	bool peer_ = false;            // bytes of the present peer are being taken: its decoder state is kept
 	uint8_t buffer_[4096];
 };
 
