@@ -12,6 +12,7 @@
 
 #include "temp_dir.h"
 #include "board_process.h"
+#include "framing.h"
 
 namespace {
 
@@ -218,6 +219,27 @@ TEST(VboardDocuments, NameEveryOptionOfTheHelp)
 		const std::string option = line.substr(3, line.find(' ', 3) - 3); // "\n  --board N " -> "--board"
 		EXPECT_NE(manPage.find(ReplaceAll(option, "-", "\\-")), std::string::npos) << option << " is not in vboard.1";
 		EXPECT_NE(readme.find(option), std::string::npos) << option << " is not in README.md";
+	}
+}
+
+// --help, the manual page and the README name every framing the board serves.
+TEST(VboardDocuments, NameEveryFramingServed)
+{
+	const auto read = [](const char *path) {
+		std::ifstream in(path);
+		return std::string(std::istreambuf_iterator<char>(in), {});
+	};
+	int status = 0;
+	const std::string help = board_testing::RunAndCapture({VBOARD_EXE, "--help"}, &status);
+	const std::string manPage = ReplaceAll(read(VBOARD_MAN_PAGE), "\\-", "-");
+	const std::string readme = read(README_FILE);
+	for (const framing::Framing &framing : framing::All()) {
+		if (!framing.lcddFault.empty())
+			continue;
+		const std::string name(framing.name);
+		EXPECT_NE(help.find(name), std::string::npos) << name << " is not in --help";
+		EXPECT_NE(manPage.find(name), std::string::npos) << name << " is not in vboard.1";
+		EXPECT_NE(readme.find("| `" + name + "` |"), std::string::npos) << name << " is not in the README's table";
 	}
 }
 
