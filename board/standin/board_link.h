@@ -11,13 +11,11 @@
 #include "host_pacing.h"
 #include "link/transport.h"
 #include "link/wire.h"
+#include "open_board.h"
 
 namespace brantor {
 
-// Like a USB transfer timeout: no operation waits longer for its reply.
-inline constexpr std::chrono::milliseconds kTransferTimeout{1000};
-
-class BoardLink {
+class BoardLink final : public OpenBoard {
 public:
 	// Connects to board `board` and claims it, within the transfer timeout
 	// however busy the board's address is. Null when no such board runs, it
@@ -31,7 +29,7 @@ public:
 	// BRT_ERROR_NO_DEVICE, and every later call BRT_ERROR_DEAD at once.
 	// Calls from several threads take turns. After the first few calls no
 	// call allocates memory, whatever sizes come.
-	int32_t Transact(const wire::RequestHeader &request, std::span<const uint8_t> data, wire::ReplyView &reply);
+	int32_t Transact(const wire::RequestHeader &request, std::span<const uint8_t> data, wire::ReplyView &reply) override;
 
 	bool Dead() const { return !fd_.Valid(); }
 

@@ -1,10 +1,11 @@
-// The board library stand-in: each operation is one request to the board
-// process (vboard) and one reply, over the link of its handle.
+// The board library stand-in: each operation is one request and one reply,
+// carried out by the open board of its handle (board_factory.h).
 #include "brantor.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "board_factory.h"
 #include "handle_table.h"
 #include "link/bounded_file.h"
 
@@ -28,10 +29,10 @@ int32_t CodeFor(board_os::ReadResult result)
 // `reply` views the link's buffer until the handle's next transfer.
 int32_t Call(BRT_HANDLE handle, const wire::RequestHeader &request, std::span<const uint8_t> data, wire::ReplyView &reply)
 {
-	const auto link = HandleTable::Instance().Find(handle);
-	if (!link)
+	const auto board = HandleTable::Instance().Find(handle);
+	if (!board)
 		return BRT_ERROR_NOT_FOUND;
-	const int32_t transfer = link->Transact(request, data, reply);
+	const int32_t transfer = board->Transact(request, data, reply);
 	return transfer != BRT_SUCCESS ? transfer : reply.result;
 }
 
@@ -47,21 +48,21 @@ extern "C" {
 
 BRT_API BRT_HANDLE BRT_CALL BRT_Open(uint32_t board)
 {
-	auto link = brantor::BoardLink::Open(board);
-	if (!link)
+	auto opened = brantor::OpenBoardNumber(board);
+	if (!opened)
 		return 0;
-	return HandleTable::Instance().Add(std::move(link));
+	return HandleTable::Instance().Add(std::move(opened));
 }
 
 BRT_API int32_t BRT_CALL BRT_Initialize(BRT_HANDLE handle) { return Call(handle, {wire::Op::Initialize, 0, 0, 0}); }
 
 BRT_API int32_t BRT_CALL BRT_Close(BRT_HANDLE handle)
 {
-	const auto link = HandleTable::Instance().Remove(handle);
-	if (!link)
+	const auto board = HandleTable::Instance().Remove(handle);
+	if (!board)
 		return BRT_ERROR_NOT_FOUND;
 	wire::ReplyView reply;
-	const int32_t transfer = link->Transact({wire::Op::Close, 0, 0, 0}, {}, reply);
+	const int32_t transfer = board->Transact({wire::Op::Close, 0, 0, 0}, {}, reply);
 	return transfer != BRT_SUCCESS ? transfer : reply.result;
 }
 

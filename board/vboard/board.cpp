@@ -60,11 +60,11 @@ void Board::Handle(const wire::Request &request, wire::Reply &reply)
 	reply.data.clear();
 	reply.timing.dueAt = 0;
 	switch (request.op) {
-	case wire::Op::Initialize: reply.result = Initialize(); break;
-	case wire::Op::Download: reply.result = Download(request.data); break;
-	case wire::Op::SetCommand: reply.result = SetCommand(request.a); break;
+	case wire::Op::Initialize: reply.result = slot_.Initialize(); break;
+	case wire::Op::Download: reply.result = slot_.Download(request.data); break;
+	case wire::Op::SetCommand: reply.result = slot_.SetCommand(request.a); break;
 	case wire::Op::UserCommand: reply.result = UserCommand(request, reply.timing.dueAt); break;
-	case wire::Op::Read: reply.result = Read(request.a, reply.data); break;
+	case wire::Op::Read: reply.result = slot_.Read(request.a, reply.data); break;
 	default: reply.result = BRT_ERROR_NOT_SUPPORTED; break;
 	}
 	if (trace_)
@@ -104,7 +104,7 @@ std::string Board::Describe(const wire::Request &request, const wire::Reply &rep
 	case wire::Op::Initialize: return "initialize";
 	case wire::Op::Download:
 		return "download " + std::to_string(request.data.size()) + " bytes" +
-		       (lastRefusal_.empty() ? "" : " (" + lastRefusal_ + ")");
+		       (slot_.LastRefusal().empty() ? "" : " (" + slot_.LastRefusal() + ")");
 	case wire::Op::SetCommand: return "set-command " + std::to_string(request.a);
 	case wire::Op::UserCommand: {
 		std::string what = "user " + std::to_string(request.a) + " " + UserCodeName(request.a) + " " + Hex(request.b);
@@ -117,64 +117,19 @@ std::string Board::Describe(const wire::Request &request, const wire::Reply &rep
 	}
 }
 
-// The USB side starts afresh and the module stops; the controller, being a
-// separate chip, keeps its state.
-int32_t Board::Initialize()
-{
-	module_.reset();
-	return BRT_SUCCESS;
-}
-
-// The file is checked in full before anything changes, so a refused file
-// leaves a running module running.
-int32_t Board::Download(const std::vector<uint8_t> &file)
-{
-	atf::ModuleImage image;
-	const atf::DecodeError error = file.size() > atf::kMaxModuleFileSize ? atf::DecodeError::BadLength : atf::Decode(file, image);
-	if (error != atf::DecodeError::None) {
-		lastRefusal_ = atf::DecodeErrorName(error);
-		return BRT_ERROR_MODULE_REFUSED;
-	}
-	lastRefusal_.clear();
-	module_.reset();
-	module_.emplace(std::move(image), displayPort_, clock_);
-	return BRT_SUCCESS;
-}
-
-int32_t Board::SetCommand(uint32_t command)
-{
-	if (command != 0)
-		return BRT_ERROR_NOT_SUPPORTED;
-	module_.reset();
-	return BRT_SUCCESS;
-}
-
 // The hand-over instant is the host's stamp on the shared steady clock;
 // the reply's due instant is 0 when the command is over already.
 int32_t Board::UserCommand(const wire::Request &request, uint64_t &dueAt)
 {
-	if (!module_)
-		return BRT_ERROR_NO_MODULE;
 	std::optional<hd44780::Instant> handedOver;
 	if (request.timing.sentAt != 0)
 		handedOver = hd44780::Instant(static_cast<int64_t>(std::min<uint64_t>(request.timing.sentAt, INT64_MAX)));
-	const int32_t result = module_->UserCommand(request.a, request.b, request.c, request.data, handedOver);
-	const hd44780::Instant end = module_->CommandEnd();
-	dueAt = end > clock_.Now() ? static_cast<uint64_t>(end.count()) : 0;
+	const int32_t result = slot_.UserCommand(request.a, request.b, request.c, request.data, handedOver);
+	if (const atf::ModuleRuntime *module = slot_.Module()) {
+		const hd44780::Instant end = module->CommandEnd();
+		dueAt = end > clock_.Now() ? static_cast<uint64_t>(end.count()) : 0;
+	}
 	return result;
-}
-
-int32_t Board::Read(uint32_t length, std::vector<uint8_t> &data)
-{
-	if (length == 0)
-		return BRT_ERROR_INVALID_PARAM;
-	if (!module_)
-		return BRT_ERROR_NO_MODULE;
-	const auto byte = module_->TakeFetched();
-	if (!byte)
-		return BRT_ERROR_NOTHING_TO_READ;
-	data.push_back(*byte);
-	return BRT_SUCCESS;
 }
 
 } // namespace vboard

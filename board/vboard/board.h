@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hd44780/controller.h"
-#include "module_runtime.h"
+#include "module_slot.h"
 #include "link/wire.h"
 
 namespace vboard {
@@ -41,16 +41,12 @@ public:
 	hd44780::Instant ControllerBusyUntil() const { return display_.BusyUntil(); }
 	// The board's time now, which also drives the cursor blink.
 	hd44780::Instant Time() const { return clock_.Now(); }
-	const atf::ModuleRuntime *Module() const { return module_ ? &*module_ : nullptr; }
+	const atf::ModuleRuntime *Module() const { return slot_.Module(); }
 	// Why the last download was refused, empty when it was not.
-	const std::string &LastRefusal() const { return lastRefusal_; }
+	const std::string &LastRefusal() const { return slot_.LastRefusal(); }
 
 private:
-	int32_t Initialize();
-	int32_t Download(const std::vector<uint8_t> &file);
-	int32_t SetCommand(uint32_t command);
 	int32_t UserCommand(const wire::Request &request, uint64_t &dueAt);
-	int32_t Read(uint32_t length, std::vector<uint8_t> &data);
 	std::string Describe(const wire::Request &request, const wire::Reply &reply) const;
 	void TraceSerialWrite(hd44780::Register rs, uint8_t value, bool nibble, bool taken) const;
 
@@ -58,8 +54,7 @@ private:
 	atf::BusClock &clock_;
 	hd44780::Controller display_;
 	atf::ControllerPort displayPort_{display_};
-	std::optional<atf::ModuleRuntime> module_;
-	std::string lastRefusal_;
+	atf::ModuleSlot slot_{displayPort_, clock_};
 	TraceSink trace_;
 };
 

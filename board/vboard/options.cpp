@@ -12,19 +12,6 @@ bool ParseNumber(std::string_view text, uint32_t &value)
 	return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-bool ParseGeometry(std::string_view text, hd44780::Geometry &geometry)
-{
-	const auto x = text.find('x');
-	uint32_t columns = 0;
-	uint32_t rows = 0;
-	if (x == std::string_view::npos || !ParseNumber(text.substr(0, x), columns) || !ParseNumber(text.substr(x + 1), rows))
-		return false;
-	if (columns > 255 || rows > 255)
-		return false;
-	geometry = {static_cast<uint8_t>(columns), static_cast<uint8_t>(rows)};
-	return hd44780::IsSupportedGeometry(geometry);
-}
-
 // The framing of `name`; why it is refused otherwise.
 std::string ParseFraming(std::string_view name, const framing::Framing *&framing)
 {
@@ -53,6 +40,13 @@ std::string Misplaced(std::string_view arg, const Options &options)
 }
 
 } // namespace
+
+std::string GeometriesHelp()
+{
+	return "\nGeometries (--geometry):\n  " + hd44780::GeometryNames() +
+	       ".\n16x1 is one line of 16 cells; 16x1h is one row of two 8-cell halves, the second\n"
+	       "at DDRAM address 0x40 (what LCDd's Size=16x1 drives).\n";
+}
 
 bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 {
@@ -88,10 +82,12 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 				return false;
 			}
 		} else if (arg == "--geometry" && hasValue && !options.show) {
-			if (!ParseGeometry(argv[++i], options.geometry)) {
-				error = "--geometry wants 16x2, 20x2, 20x4 or 40x2";
+			const auto geometry = hd44780::GeometryNamed(argv[++i]);
+			if (!geometry) {
+				error = "--geometry wants " + hd44780::GeometryNames();
 				return false;
 			}
+			options.geometry = *geometry;
 		} else if (arg == "--trace" && !options.show) {
 			options.trace = true;
 		} else if (arg == "--window" && !options.show) {

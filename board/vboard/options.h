@@ -1,5 +1,5 @@
 // vboard's command line:
-//   vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window] [--serial PATH [--framing NAME]]
+//   vboard [--board N] [--geometry WxH] [--trace] [--window] [--serial PATH [--framing NAME]]
 //   vboard show [--board N] [--json | --png FILE]
 //   vboard --help | --version
 #pragma once
@@ -30,13 +30,13 @@ struct Options {
 // the Windows build cannot.
 #if defined(VBOARD_NO_PICTURES)
 inline constexpr bool kHasPictures = false;
-inline constexpr const char kUsage[] = "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace]\n"
+inline constexpr const char kUsage[] = "usage: vboard [--board N] [--geometry WxH] [--trace]\n"
                                        "       vboard show [--board N] [--json]\n"
                                        "       vboard --help | --version\n";
 #else
 inline constexpr bool kHasPictures = true;
 inline constexpr const char kUsage[] =
-    "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window] [--serial PATH [--framing NAME]]\n"
+    "usage: vboard [--board N] [--geometry WxH] [--trace] [--window] [--serial PATH [--framing NAME]]\n"
     "       vboard show [--board N] [--json | --png FILE]\n"
     "       vboard --help | --version\n";
 #endif
@@ -47,7 +47,7 @@ inline constexpr const char kOptionsHelp[] = "\n"
                                              "or, with show, prints what a running board shows.\n"
                                              "\n"
                                              "  --board N        the board's number (default 0)\n"
-                                             "  --geometry WxH   the display: 16x2, 20x2 (default), 20x4 or 40x2\n"
+                                             "  --geometry WxH   the display, 20x2 by default (the geometries are below)\n"
                                              "  --trace          log every command the board carries out\n"
 #if !defined(VBOARD_NO_PICTURES)
                                              "  --window         show the LCD's picture in a window too (needs a display)\n"
@@ -92,6 +92,9 @@ inline constexpr bool kHasSerial = false;
 #else
 inline constexpr bool kHasSerial = true;
 #endif
+
+// The paragraph of --help that names the geometries --geometry takes.
+std::string GeometriesHelp();
 
 // Parses argv; on failure returns false with `error` set.
 bool ParseOptions(int argc, char **argv, Options &options, std::string &error);

@@ -5,6 +5,8 @@
 #   libquasel-dev   headers, the .so links, pkg-config files, the CMake package
 #   orbelin         the program, its desktop entry and icons
 #   vboard          the simulated board and its manual page
+#   brantor-boards  the command that lists the board library's boards, and
+#                   the pages of it and of the boards file
 # and a -dbgsym package with the debug symbols of each package holding
 # programs or libraries. Runtime dependencies on other packages come from
 # dpkg-shlibdeps; those between these packages are exact versions.
@@ -37,7 +39,7 @@ set(CPACK_ORBELIN_SYMBOLS_DIR ${CMAKE_CURRENT_LIST_DIR}/symbols)
 set(CPACK_ORBELIN_VERSION ${PROJECT_VERSION})
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL Libraries ModuleFile Brantor Development Orbelin VBoard)
+set(CPACK_COMPONENTS_ALL Libraries ModuleFile Brantor Development Orbelin VBoard BoardsTool)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORBELIN_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -72,6 +74,11 @@ set(CPACK_DEBIAN_LIBRARIES_PACKAGE_SUGGESTS vboard)
 set(CPACK_DEBIAN_VBOARD_PACKAGE_NAME vboard)
 set(CPACK_DEBIAN_VBOARD_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_VBOARD_PACKAGE_RECOMMENDS qt6-qpa-plugins) # for --window
+# The command that says what is wrong with a board comes with the library,
+# in a package of its own: a program cannot be Multi-Arch: same.
+set(CPACK_DEBIAN_BOARDSTOOL_PACKAGE_NAME brantor-boards)
+set(CPACK_DEBIAN_BOARDSTOOL_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_BRANTOR_PACKAGE_RECOMMENDS brantor-boards)
 
 include(CPack)
 
@@ -79,14 +86,24 @@ include(CPack)
 # parted by an empty line (CPackDeb indents the lines and turns empty ones
 # into " .").
 cpack_add_component(Brantor DISPLAY_NAME "Brantor"
-  DESCRIPTION "USB board library stand-in that reaches a virtual board
+  DESCRIPTION "USB board library stand-in that reaches a virtual board or a real display
 libBrantor.so.1 offers the calls of the USB board library Brantor (open and
 close a board, download an ATF module, run its commands, read) and carries
 them over a local socket to vboard, a simulated board with an HD44780
 character LCD, in place of a USB device.
 
 With it, programs written for the board, such as Orbelin, run without the
-hardware.")
+hardware. A boards file can name a real HD44780 display on a USB-serial
+adapter as a board instead: the library then runs the module itself.")
+cpack_add_component(BoardsTool DISPLAY_NAME "brantor-boards"
+  DESCRIPTION "lists the boards of the Brantor board library and what is wrong
+brantor-boards reads the boards file of the board library libBrantor.so.1,
+which tells a display on a USB-serial adapter from a virtual board, and
+lists each board with its device and whether it is there and free, held by
+another program, missing, or needs a group (dialout) the user is not in;
+each bad line of the file with its number and why.
+
+This package also holds the manual page of the file, boards.conf(5).")
 cpack_add_component(ModuleFile DISPLAY_NAME "Quasel module file"
   DESCRIPTION "HD44780 LCD library for a USB board (ATF module)
 Quasel drives an HD44780 character LCD wired to a programmable USB board.
@@ -131,7 +148,7 @@ CGRAM, the character ROM) and can print or trace what programs do.")
 
 # Documents every Debian package carries (the packages are native: the
 # changelog is changelog.gz).
-set(doc_names Libraries libquasel1 ModuleFile libquasel-data Brantor libbrantor1 Development libquasel-dev Orbelin orbelin VBoard vboard)
+set(doc_names Libraries libquasel1 ModuleFile libquasel-data Brantor libbrantor1 Development libquasel-dev Orbelin orbelin VBoard vboard BoardsTool brantor-boards)
 set(debian_dir ${PROJECT_BINARY_DIR}/debian)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${debian_dir}/changelog @ONLY)
 set(changelog ${debian_dir}/changelog.gz)

@@ -33,9 +33,10 @@ table=(
    $icons/32x32/apps/orbelin.png $icons/48x48/apps/orbelin.png $icons/64x64/apps/orbelin.png
    $icons/128x128/apps/orbelin.png usr/share/man/man1/Orbelin.1.gz|libquasel1 (= $version)|libqt6widgets6 |qt6-qpa-plugins"
   "vboard|$arch|no|usr/bin/vboard $lib/vboard/vboard-drawing.so usr/share/man/man1/vboard.1.gz|libqt6gui6 |zlib1g "
+  "brantor-boards|$arch|no|usr/bin/brantor-boards usr/share/man/man1/brantor-boards.1.gz usr/share/man/man5/boards.conf.5.gz|libc6 "
 )
 # The debug symbols of the packages with programs or libraries.
-dbgsym=(libquasel1 libbrantor1 orbelin vboard)
+dbgsym=(libquasel1 libbrantor1 orbelin vboard brantor-boards)
 
 debs=()
 all_files="$WORK/all-files"

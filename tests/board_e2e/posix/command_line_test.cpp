@@ -34,10 +34,9 @@ struct CommandCase {
 	std::string err;              // stderr, exactly; "@" stands for the socket directory
 };
 
-const std::string kUsage =
-    "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window] [--serial PATH [--framing NAME]]\n"
-    "       vboard show [--board N] [--json | --png FILE]\n"
-    "       vboard --help | --version\n";
+const std::string kUsage = "usage: vboard [--board N] [--geometry WxH] [--trace] [--window] [--serial PATH [--framing NAME]]\n"
+                           "       vboard show [--board N] [--json | --png FILE]\n"
+                           "       vboard --help | --version\n";
 
 const std::vector<std::string> kOptionLines = {"\n  --board N ",     "\n  --geometry WxH ", "\n  --trace ", "\n  --window ",
                                                "\n  --serial PATH ", "\n  --framing NAME ", "\n  --json ",  "\n  --png FILE ",
@@ -81,6 +80,12 @@ const CommandCase kCases[] = {
          kUsage},
     {"framing_without_serial", SocketDir::Missing, "--framing ezio", 2, {}, "vboard: --framing goes with --serial\n" + kUsage},
     {"framing_with_show", SocketDir::Missing, "show --framing ezio", 2, {}, "vboard: --framing does not go with show\n" + kUsage},
+    {"bad_geometry",
+     SocketDir::Missing,
+     "--geometry 20x3",
+     2,
+     {},
+     "vboard: --geometry wants 8x1, 16x1, 16x1h, 8x2, 16x2, 16x4, 20x1, 20x2, 20x4, 24x2, 40x1 or 40x2\n" + kUsage},
     {"bad_number", SocketDir::Missing, "--board x", 2, {}, "vboard: --board wants a number\n" + kUsage},
     {"json_and_png",
      SocketDir::Missing,
@@ -241,6 +246,21 @@ TEST(VboardDocuments, NameEveryFramingServed)
 		EXPECT_NE(manPage.find(name), std::string::npos) << name << " is not in vboard.1";
 		EXPECT_NE(readme.find("| `" + name + "` |"), std::string::npos) << name << " is not in the README's table";
 	}
+}
+
+// The manual page names the geometries --help names, in the same words.
+TEST(VboardDocuments, NameEveryGeometryOfTheHelp)
+{
+	std::ifstream in(VBOARD_MAN_PAGE);
+	const std::string manPage = ReplaceAll(std::string(std::istreambuf_iterator<char>(in), {}), "\n", " ");
+	int status = 0;
+	const std::string help = board_testing::RunAndCapture({VBOARD_EXE, "--help"}, &status);
+	const std::string lead = "Geometries (--geometry):\n  ";
+	const std::size_t from = help.find(lead);
+	ASSERT_NE(from, std::string::npos) << help;
+	const std::string list = help.substr(from + lead.size(), help.find(".\n", from) - from - lead.size());
+	EXPECT_NE(list.find("16x1h"), std::string::npos) << list;
+	EXPECT_NE(manPage.find(list + "."), std::string::npos) << "vboard.1 does not name " << list;
 }
 
 // --help, both manual pages and the README say what VBOARD_DIR means in the
