@@ -12,10 +12,23 @@ bool ParseNumber(std::string_view text, uint32_t &value)
 	return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+// The framing of `name`; why it is refused otherwise.
+std::string ParseFraming(std::string_view name, const framing::Framing *&framing)
+{
+	const framing::Framing *found = framing::Find(name);
+	if (!found)
+		return "--framing wants one of " + framing::Names();
+	if (!found->lcddFault.empty())
+		return "--framing " + std::string(found->name) + " is not served: " + std::string(found->lcddFault) + " (use one of " +
+		       framing::Names() + ")";
+	framing = found;
+	return {};
+}
+
 // Why `arg` is out of place with what came before it; empty when it is not.
 std::string Misplaced(std::string_view arg, const Options &options)
 {
-	const bool runOnly = arg == "--geometry" || arg == "--trace" || arg == "--window" || arg == "--serial";
+	const bool runOnly = arg == "--geometry" || arg == "--trace" || arg == "--window" || arg == "--serial" || arg == "--framing";
 	const bool showOnly = arg == "--json" || arg == "--png";
 	if (runOnly && options.show)
 		return std::string(arg) + " does not go with show";
@@ -49,11 +62,11 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 			error = std::string(arg) + " is not available in the Windows build: it has no picture of the display";
 			return false;
 		}
-		if (!kHasSerial && arg == "--serial") {
-			error = "--serial is not available in the Windows build: Windows has no pseudo-terminal";
+		if (!kHasSerial && (arg == "--serial" || arg == "--framing")) {
+			error = std::string(arg) + " is not available in the Windows build: Windows has no pseudo-terminal";
 			return false;
 		}
-		if ((arg == "--board" || arg == "--geometry" || arg == "--png" || arg == "--serial") && !hasValue) {
+		if ((arg == "--board" || arg == "--geometry" || arg == "--png" || arg == "--serial" || arg == "--framing") && !hasValue) {
 			error = std::string(arg) + " needs a value";
 			return false;
 		}
@@ -85,6 +98,9 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 				error = "--serial wants the path of the link to make";
 				return false;
 			}
+		} else if (arg == "--framing" && hasValue && !options.show) {
+			if (error = ParseFraming(argv[++i], options.framing); !error.empty())
+				return false;
 		} else if (arg == "--json" && options.show && options.png.empty()) {
 			options.json = true;
 		} else if (arg == "--png" && hasValue && options.show && !options.json) {
@@ -93,6 +109,10 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 			error = "unexpected argument '" + std::string(arg) + "'";
 			return false;
 		}
+	}
+	if (options.framing != &framing::Default() && options.serial.empty()) {
+		error = "--framing goes with --serial";
+		return false;
 	}
 	return true;
 }

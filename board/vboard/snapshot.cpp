@@ -53,6 +53,7 @@ Json SerialJson(const SerialStatus &serial)
 	Json out;
 	out["path"] = serial.path;
 	out["device"] = serial.device;
+	out["framing"] = serial.framing;
 	out["open"] = serial.open;
 	out["bytes_taken"] = serial.bytesTaken;
 	out["bytes_refused"] = serial.bytesRefused;
