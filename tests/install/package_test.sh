@@ -160,6 +160,14 @@ else
   for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$root"; done
 fi
 
+note "pkg-config in /usr"
+# /usr/include is the compiler's own and left out: -I/usr/include/quasel
+# alone lets both <quasel/lcd_api.h> and "lcd_api.h" build.
+for pc in quasel brantor; do
+  cflags=$(PKG_CONFIG_PATH="$root/$lib/pkgconfig" PKG_CONFIG_LIBDIR="$root/$lib/pkgconfig" pkg-config --cflags $pc | xargs)
+  [[ $cflags == "-I/usr/include/quasel" ]] || fail "pkg-config --cflags $pc in /usr gives '$cflags'"
+done
+
 note "icons"
 # The larger icons are the 32 x 32 picture scaled without smoothing.
 for size in 48 64 128; do
