@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * brantor.h - the board maker's USB library: the operations this system calls.
  *
@@ -27,6 +28,9 @@
 #define BRANTOR_H
 
 #include <stdint.h>
+
+/* BRANTOR_VERSION_MAJOR, _MINOR, _PATCH, BRANTOR_VERSION and BRANTOR_MAKE_VERSION. */
+#include "brantor_version.h"
 
 /* BRT_CALL: the calling convention of every operation. The board maker's
  * 32-bit Windows library uses __stdcall (with undecorated export names); on

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * lcd_api.h - Quasel: drive an HD44780 character LCD on a USB board through
  * the board library (Brantor).
@@ -59,6 +60,9 @@
 #define QUASEL_LCD_API_H
 
 #include <stdint.h>
+
+/* QUASEL_VERSION_MAJOR, _MINOR, _PATCH, QUASEL_VERSION and QUASEL_MAKE_VERSION. */
+#include "quasel_version.h"
 
 /* QUASEL_CALL: the calling convention of every function. On 32-bit Windows
  * the functions are __stdcall, exported all the same under their undecorated

@@ -28,7 +28,8 @@ table=(
    $lib/pkgconfig/quasel.pc $lib/pkgconfig/brantor.pc $lib/cmake/Quasel/QuaselConfig.cmake
    $lib/cmake/Quasel/QuaselConfigVersion.cmake $lib/libQuasel.a $lib/libBrantor.a
    usr/share/man/man3/quasel.3.gz usr/share/man/man3/ATF_LCDPuts.3.gz
-   usr/share/doc/libquasel-dev/examples/hello/hello.c|libquasel1 (= $version)|libbrantor1 (= $version)"
+   usr/share/doc/libquasel-dev/examples/hello/hello.c usr/share/doc/libquasel-dev/README
+   usr/share/doc/libquasel-dev/NEWS.gz usr/include/quasel/quasel_version.h usr/include/quasel/brantor_version.h|libquasel1 (= $version)|libbrantor1 (= $version)"
   "orbelin|$arch|no|usr/bin/Orbelin usr/share/applications/orbelin.desktop $icons/16x16/apps/orbelin.png
    $icons/32x32/apps/orbelin.png $icons/48x48/apps/orbelin.png $icons/64x64/apps/orbelin.png
    $icons/128x128/apps/orbelin.png usr/share/man/man1/Orbelin.1.gz|libquasel1 (= $version)|libqt6widgets6 |qt6-qpa-plugins"
