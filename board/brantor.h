@@ -85,7 +85,8 @@ enum brt_error {
 	BRT_ERROR_ACCESS = -3,         /**< access denied */
 	BRT_ERROR_NO_DEVICE = -4,      /**< the board is gone (unplugged) */
 	BRT_ERROR_NOT_FOUND = -5,      /**< no such board or handle */
-	BRT_ERROR_BUSY = -6,           /**< the board is held by another program */
+	BRT_ERROR_BUSY = -6,           /**< the board is held by another program; no call gives it to a
+	                                    caller: BRT_Open returns 0 then */
 	BRT_ERROR_TIMEOUT = -7,        /**< the transfer timed out */
 	BRT_ERROR_OVERFLOW = -8,       /**< the board sent more than was asked for */
 	BRT_ERROR_PIPE = -9,           /**< the board stalled the request */

@@ -688,7 +688,15 @@ struct Row {
 	double target;   // 0: none
 	// For the controller's paths: the paced ping-pong's time (0: none).
 	double paced = 0;
+	// How far above the target a ratio may still count as met, as a
+	// fraction of it: a target of 1.00 ("no slower than the baseline") is
+	// a ratio that runs of the same code scatter around by a few per cent.
+	double tolerance = 0;
 };
+
+// The ratio the run of one code against another varies by on a loaded
+// machine (1.03 seen for the same code on both sides).
+constexpr double kNoiseTolerance = 0.05;
 
 bool PrintTable(const std::vector<Row> &rows)
 {
@@ -700,10 +708,12 @@ bool PrintTable(const std::vector<Row> &rows)
 			continue;
 		}
 		const double ratio = row.ours / row.baseline;
-		const bool met = row.target == 0 || ratio <= row.target;
+		const bool met = row.target == 0 || ratio <= row.target * (1 + row.tolerance);
 		allMet = allMet && met;
 		std::printf("%-80s %10.2f %10.2f %7.3f", row.label.c_str(), row.ours, row.baseline, ratio);
-		if (row.target > 0)
+		if (row.target > 0 && row.tolerance > 0)
+			std::printf(" %4.2f+%2.0f%% %-6s", row.target, row.tolerance * 100, met ? "ok" : "MISSED");
+		else if (row.target > 0)
 			std::printf(" %7.2f %-6s", row.target, met ? "ok" : "MISSED");
 		if (row.paced > 0)
 			std::printf(" %10.2f %7.3f", row.paced, row.ours / row.paced);
@@ -731,7 +741,7 @@ bool PrintResults(const RatioReporter &times, const SeldomFigures &seldom)
 	const std::string twoCpus =
 	    "two-cpus (host on CPU " + std::to_string(hostCpu) + ", far end on " + std::to_string(farCpu) + ")";
 	rows.push_back({"ping-pong: waiting receive / poll + receive, one-cpu", times.Time(PingPongName(false, Placement::OneCpu)),
-	                times.Time(PingPongName(true, Placement::OneCpu)), 1.0});
+	                times.Time(PingPongName(true, Placement::OneCpu)), 1.0, 0, kNoiseTolerance});
 	for (const Placement placement : {Placement::OneCpu, Placement::TwoCpus})
 		rows.push_back({std::string("user command (set-port) / ping-pong, ") +
 		                    (placement == Placement::OneCpu ? std::string(PlacementName(placement)) : twoCpus),
