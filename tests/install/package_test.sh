@@ -97,11 +97,12 @@ shlibs=$(dpkg-deb --ctrl-tarfile "$WORK/pkg/libquasel1_${version}_${arch}.deb" |
 [[ $shlibs == "libQuasel 1 libquasel1 (>= $version)" ]] || fail "libquasel1 shlibs: $shlibs"
 
 note "symbols files"
-symbols_dir="$here/../../cmake/debian/symbols"
+# Made from the export tables (lcdlib/quasel.exports, board/brantor.exports).
+symbols_dir=${SYMBOLS_DIR:?SYMBOLS_DIR: the symbols files the build made}
 for package in libquasel1 libbrantor1; do
   deb="$WORK/pkg/${package}_${version}_${arch}.deb"
   diff <(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./symbols) "$symbols_dir/$package.symbols" \
-    || fail "$package: its symbols file is not the one in cmake/debian/symbols"
+    || fail "$package: its symbols file is not the one made from its export table"
   # An export the symbols file does not list (or one it lists gone) fails the packing.
   mkdir -p "$WORK/changed/$package"
   grep -v '_LCDPuts@\|_StrError@' "$symbols_dir/$package.symbols" >"$WORK/changed/$package/$package.symbols"
