@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * brantor.h - the board maker's USB library: the operations this system calls.
  *
@@ -27,6 +28,9 @@
 #define BRANTOR_H
 
 #include <stdint.h>
+
+/* BRANTOR_VERSION_MAJOR, _MINOR, _PATCH, BRANTOR_VERSION and BRANTOR_MAKE_VERSION. */
+#include "brantor_version.h"
 
 /* BRT_CALL: the calling convention of every operation. The board maker's
  * 32-bit Windows library uses __stdcall (with undecorated export names); on
@@ -81,7 +85,8 @@ enum brt_error {
 	BRT_ERROR_ACCESS = -3,         /**< access denied */
 	BRT_ERROR_NO_DEVICE = -4,      /**< the board is gone (unplugged) */
 	BRT_ERROR_NOT_FOUND = -5,      /**< no such board or handle */
-	BRT_ERROR_BUSY = -6,           /**< the board is held by another program */
+	BRT_ERROR_BUSY = -6,           /**< the board is held by another program; no call gives it to a
+	                                    caller: BRT_Open returns 0 then */
 	BRT_ERROR_TIMEOUT = -7,        /**< the transfer timed out */
 	BRT_ERROR_OVERFLOW = -8,       /**< the board sent more than was asked for */
 	BRT_ERROR_PIPE = -9,           /**< the board stalled the request */

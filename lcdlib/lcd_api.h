@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * lcd_api.h - Quasel: drive an HD44780 character LCD on a USB board through
  * the board library (Brantor).
@@ -60,6 +61,9 @@
 
 #include <stdint.h>
 
+/* QUASEL_VERSION_MAJOR, _MINOR, _PATCH, QUASEL_VERSION and QUASEL_MAKE_VERSION. */
+#include "quasel_version.h"
+
 /* QUASEL_CALL: the calling convention of every function. On 32-bit Windows
  * the functions are __stdcall, exported all the same under their undecorated
  * names (ATF_LCDInit, not _ATF_LCDInit@4), so that programs built with any
@@ -121,17 +125,19 @@ extern "C" {
  *  finds it, in its standard order: the running program's directory, the
  *  current directory, the system directories, then each PATH directory; a
  *  found path that does not fit 260 bytes (259 characters and the
- *  terminator) counts as not found. On Linux: the running program's
- *  directory, the current directory, the data directories (share/quasel of
- *  the prefix the library is installed in, then of the prefix it was built
- *  for, then /usr/share/quasel), then each PATH directory in order; only a
- *  regular file with read permission counts, and a candidate whose full path
- *  does not fit 260 bytes is passed over like a missing file.
+ *  terminator) counts as not found, and a directory named Quasel.atf counts
+ *  as found (the board library then gives BRT_ERROR_FILE_IS_DIR). On Linux:
+ *  the running program's directory, the current directory, the data
+ *  directories (share/quasel of the prefix the library is installed in,
+ *  then of the prefix it was built for, then /usr/share/quasel), then each
+ *  PATH directory in order; only a regular file with read permission counts
+ *  (a directory named Quasel.atf is passed over), and a candidate whose
+ *  full path does not fit 260 bytes is passed over like a missing file.
  *  Returns 0 when the module runs and takes commands; ATF_LCD_ERR_NOFILE
  *  when the file is nowhere (no board call made); otherwise the board's
  *  result: BRT_ERROR_MODULE_REFUSED (corrupt or foreign file; a module that
- *  ran before keeps running), BRT_ERROR_FILE_* (empty, too big, a
- *  directory, unreadable) or a handle failure. */
+ *  ran before keeps running), BRT_ERROR_FILE_* (empty, too big, unreadable;
+ *  on Windows a directory) or a handle failure. */
 QUASEL_API int32_t QUASEL_CALL ATF_LCDAttach(uint32_t handle);
 
 /** Stops the module: BRT_ATFSetCommand(handle, 0), whether or not it was

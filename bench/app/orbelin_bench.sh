@@ -34,20 +34,33 @@ if (( windows )); then
   baseline=$bin/plain_clock_dialog.exe
   baseline_name="plain user32"
   # A Wine prefix of its own with its private display (tests/wine/wine-run).
-  wine_run=("$root/tests/wine/wine-run" "$build/wine-prefix-bench")
+  prefix=$build/wine-prefix-bench
+  wine_run=("$root/tests/wine/wine-run" "$prefix")
   vboard=("${wine_run[@]}" "$bin/vboard.exe")
   # launch PROGRAM: replaces the shell by PROGRAM. Wine runs it in a
-  # process of its own, found by name: a new one when Wine's 32-bit loader
-  # started (the one launched becomes start.exe; its name is a Windows
-  # path), the one launched when the 64-bit loader runs it directly.
+  # process of its own: a new one when Wine's 32-bit loader started (the
+  # one launched becomes start.exe, with PROGRAM among its arguments), the
+  # one launched when the 64-bit loader runs it directly.
   launch() { exec "${wine_run[@]}" "$1"; }
+  # program_pid PROGRAM: the process that runs PROGRAM itself (its argv[0]
+  # names it, as Wine sets it: not a launcher that has it as an argument)
+  # in this benchmark's own Wine prefix, among this user's processes: never
+  # a program of the same name that someone else, or another prefix, runs.
   program_pid() {
-    local pid=""
+    local name pid argv0 environment
+    name=$(basename "$1")
     for _ in $(seq 400); do
-      pid=$(pgrep -n -f -- "[\\\\/]$(basename "$1")\$") && break
+      for pid in $(pgrep -u "$(id -u)" -f -- "$name" || true); do
+        argv0=$(tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null) || continue
+        argv0=${argv0%%$'\n'*}
+        [[ ${argv0##*[\\/]} == "$name" ]] || continue
+        environment=$(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null) || continue
+        grep -qxF "WINEPREFIX=$prefix" <<<"$environment" || continue
+        echo "$pid"
+        return 0
+      done
       sleep 0.05
     done
-    echo "$pid"
   }
 else
   orbelin=$bin/Orbelin

@@ -6,12 +6,15 @@
 #include <cstring>
 
 #include "board_factory.h"
+#include "call_log.h"
 #include "handle_table.h"
 #include "link/bounded_file.h"
 
 namespace {
 
 using brantor::HandleTable;
+using brantor::LogCall;
+using std::to_string;
 
 int32_t CodeFor(board_os::ReadResult result)
 {
@@ -42,11 +45,7 @@ int32_t Call(BRT_HANDLE handle, const wire::RequestHeader &request, std::span<co
 	return Call(handle, request, data, reply);
 }
 
-} // namespace
-
-extern "C" {
-
-BRT_API BRT_HANDLE BRT_CALL BRT_Open(uint32_t board)
+BRT_HANDLE Open(uint32_t board)
 {
 	auto opened = brantor::OpenBoardNumber(board);
 	if (!opened)
@@ -54,9 +53,7 @@ BRT_API BRT_HANDLE BRT_CALL BRT_Open(uint32_t board)
 	return HandleTable::Instance().Add(std::move(opened));
 }
 
-BRT_API int32_t BRT_CALL BRT_Initialize(BRT_HANDLE handle) { return Call(handle, {wire::Op::Initialize, 0, 0, 0}); }
-
-BRT_API int32_t BRT_CALL BRT_Close(BRT_HANDLE handle)
+int32_t Close(BRT_HANDLE handle)
 {
 	const auto board = HandleTable::Instance().Remove(handle);
 	if (!board)
@@ -66,7 +63,7 @@ BRT_API int32_t BRT_CALL BRT_Close(BRT_HANDLE handle)
 	return transfer != BRT_SUCCESS ? transfer : reply.result;
 }
 
-BRT_API int32_t BRT_CALL BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t flags)
+int32_t Download(BRT_HANDLE handle, const char *path, uint32_t flags)
 {
 	if (!HandleTable::Instance().Find(handle))
 		return BRT_ERROR_NOT_FOUND;
@@ -78,13 +75,7 @@ BRT_API int32_t BRT_CALL BRT_ATFDownload(BRT_HANDLE handle, const char *path, ui
 	return Call(handle, {wire::Op::Download, 0, 0, 0}, file);
 }
 
-BRT_API int32_t BRT_CALL BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command)
-{
-	return Call(handle, {wire::Op::SetCommand, command, 0, 0});
-}
-
-BRT_API int32_t BRT_CALL BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t param1, uint32_t param2, const void *data,
-                                            uint32_t length)
+int32_t UserCommand(BRT_HANDLE handle, uint32_t code, uint32_t param1, uint32_t param2, const void *data, uint32_t length)
 {
 	if (data == nullptr && length != 0)
 		return BRT_ERROR_INVALID_PARAM;
@@ -94,7 +85,7 @@ BRT_API int32_t BRT_CALL BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, ui
 	return Call(handle, {wire::Op::UserCommand, code, param1, param2}, block);
 }
 
-BRT_API int32_t BRT_CALL BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count)
+int32_t Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count)
 {
 	if (buffer == nullptr || length == 0)
 		return BRT_ERROR_INVALID_PARAM;
@@ -109,6 +100,70 @@ BRT_API int32_t BRT_CALL BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t leng
 	if (count != nullptr)
 		*count = static_cast<uint32_t>(reply.data.size());
 	return BRT_SUCCESS;
+}
+
+std::string HandleText(BRT_HANDLE handle) { return "handle=" + to_string(handle); }
+
+} // namespace
+
+// Each operation as the log shows it (call_log.h); the work is above.
+extern "C" {
+
+BRT_API BRT_HANDLE BRT_CALL BRT_Open(uint32_t board)
+{
+	return LogCall(
+	    "BRT_Open", [&] { return "board=" + to_string(board); }, [&] { return Open(board); });
+}
+
+BRT_API int32_t BRT_CALL BRT_Initialize(BRT_HANDLE handle)
+{
+	return LogCall(
+	    "BRT_Initialize", [&] { return HandleText(handle); },
+	    [&] {
+		    return Call(handle, {wire::Op::Initialize, 0, 0, 0});
+	    });
+}
+
+BRT_API int32_t BRT_CALL BRT_Close(BRT_HANDLE handle)
+{
+	return LogCall(
+	    "BRT_Close", [&] { return HandleText(handle); }, [&] { return Close(handle); });
+}
+
+BRT_API int32_t BRT_CALL BRT_ATFDownload(BRT_HANDLE handle, const char *path, uint32_t flags)
+{
+	return LogCall(
+	    "BRT_ATFDownload", [&] { return HandleText(handle) + ", path=" + brantor::Quoted(path) + ", flags=" + to_string(flags); },
+	    [&] { return Download(handle, path, flags); });
+}
+
+BRT_API int32_t BRT_CALL BRT_ATFSetCommand(BRT_HANDLE handle, uint32_t command)
+{
+	return LogCall(
+	    "BRT_ATFSetCommand", [&] { return HandleText(handle) + ", command=" + to_string(command); },
+	    [&] {
+		    return Call(handle, {wire::Op::SetCommand, command, 0, 0});
+	    });
+}
+
+BRT_API int32_t BRT_CALL BRT_ATFUserCommand(BRT_HANDLE handle, uint32_t code, uint32_t param1, uint32_t param2, const void *data,
+                                            uint32_t length)
+{
+	return LogCall(
+	    "BRT_ATFUserCommand",
+	    [&] {
+		    return HandleText(handle) + ", code=" + to_string(code) + ", param1=" + to_string(param1) +
+		           ", param2=" + to_string(param2) + ", length=" + to_string(length) + ", data=[" +
+		           brantor::HexBytes(data, length) + "]";
+	    },
+	    [&] { return UserCommand(handle, code, param1, param2, data, length); });
+}
+
+BRT_API int32_t BRT_CALL BRT_Read(BRT_HANDLE handle, void *buffer, uint32_t length, uint32_t *count)
+{
+	return LogCall(
+	    "BRT_Read", [&] { return HandleText(handle) + ", length=" + to_string(length); },
+	    [&] { return Read(handle, buffer, length, count); });
 }
 
 } // extern "C"

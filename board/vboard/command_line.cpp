@@ -17,7 +17,7 @@ int RunCommandLine(int argc, char **argv, int (*runBoard)(const Options &))
 		return 2;
 	}
 	if (options.help) {
-		std::printf("%s%s%s", kUsage, kOptionsHelp, GeometriesHelp().c_str());
+		std::printf("%s%s%s%s%s", kUsage, kHelpIntro, kOptionLines, kHelpNotes, GeometriesHelp().c_str());
 		return 0;
 	}
 	if (options.version) {

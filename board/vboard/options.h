@@ -9,11 +9,12 @@
 
 #include "framing.h"
 #include "hd44780/view.h"
+#include "vboard_options.h"
 
 namespace vboard {
 
 struct Options {
-	bool help = false;    // print kHelp and end
+	bool help = false;    // print the help (kHelpIntro, kOptionLines, kHelpNotes) and end
 	bool version = false; // print the version and end
 	bool show = false;
 	bool json = false;
@@ -41,48 +42,29 @@ inline constexpr const char kUsage[] =
     "       vboard --help | --version\n";
 #endif
 
-// The usage, then one line per option.
-inline constexpr const char kOptionsHelp[] = "\n"
-                                             "Plugs in simulated USB board N with an HD44780 display until Ctrl+C,\n"
-                                             "or, with show, prints what a running board shows.\n"
-                                             "\n"
-                                             "  --board N        the board's number (default 0)\n"
-                                             "  --geometry WxH   the display, 20x2 by default (the geometries are below)\n"
-                                             "  --trace          log every command the board carries out\n"
-#if !defined(VBOARD_NO_PICTURES)
-                                             "  --window         show the LCD's picture in a window too (needs a display)\n"
-#endif
-#if defined(_WIN32)
-                                             "  --serial PATH    not in this build: Windows has no pseudo-terminal\n"
-#else
-                                             "  --serial PATH    also a serial display adapter for LCDproc's LCDd: a\n"
-                                             "                   pseudo-terminal, linked at PATH (see below)\n"
-                                             "  --framing NAME   the adapter's framing, as LCDd's ConnectionType: lcdserializer\n"
-                                             "                   (default) or pertelian (8-bit), los-panel, vdr-lcd,\n"
-                                             "                   vdr-wakeup or ezio (the display wired 4-bit)\n"
-#endif
-                                             "  --json           show: the whole controller and module state as JSON\n"
-#if !defined(VBOARD_NO_PICTURES)
-                                             "  --png FILE       show: write the LCD's picture to FILE as PNG\n"
-#endif
-                                             "  --help           print this help and exit\n"
-                                             "  --version        print the version and exit\n"
+// --help: the usage, kHelpIntro, one line per option (kOptionLines, made
+// from options.table), kHelpNotes and the geometries (GeometriesHelp).
+inline constexpr const char kHelpIntro[] = "\n"
+                                           "Plugs in simulated USB board N with an HD44780 display until Ctrl+C,\n"
+                                           "or, with show, prints what a running board shows.\n"
+                                           "\n";
+inline constexpr const char kHelpNotes[] =
 #if !defined(_WIN32)
-                                             "\n"
-                                             "LCDd drives the display through --serial PATH with, in LCDd.conf:\n"
-                                             "  [server] DriverPath=/usr/lib/<multiarch>/lcdproc/  Driver=hd44780\n"
-                                             "  [hd44780] ConnectionType=NAME (as --framing)  Device=PATH  Size=WxH (as\n"
-                                             "            --geometry)  Keypad=no  Backlight=no\n"
-                                             "There is no flow control: bytes LCDd sends while the pseudo-terminal is full\n"
-                                             "are lost. Restart LCDd whenever vboard is restarted.\n"
+    "\n"
+    "LCDd drives the display through --serial PATH with, in LCDd.conf:\n"
+    "  [server] DriverPath=/usr/lib/<multiarch>/lcdproc/  Driver=hd44780\n"
+    "  [hd44780] ConnectionType=NAME (as --framing)  Device=PATH  Size=WxH (as\n"
+    "            --geometry)  Keypad=no  Backlight=no\n"
+    "There is no flow control: bytes LCDd sends while the pseudo-terminal is full\n"
+    "are lost. Restart LCDd whenever vboard is restarted.\n"
 #endif
-                                             "\n"
-                                             "VBOARD_DIR=NAME (a name without '/') picks a private set of boards of that\n"
+    "\n"
+    "VBOARD_DIR=NAME (a name without '/') picks a private set of boards of that\n"
 #if defined(_WIN32)
-                                             "name, the same from any directory (a tag in the boards' pipe names).\n";
+    "name, the same from any directory (a tag in the boards' pipe names).\n";
 #else
-                                             "name, the same from any directory; VBOARD_DIR=/PATH (a path from /) is the\n"
-                                             "directory of the boards' sockets itself; a relative path is refused.\n";
+    "name, the same from any directory; VBOARD_DIR=/PATH (a path from /) is the\n"
+    "directory of the boards' sockets itself; a relative path is refused.\n";
 #endif
 
 // Whether this build has the serial adapter (--serial): Windows has no

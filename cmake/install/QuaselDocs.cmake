@@ -1,6 +1,6 @@
 # What a program's developer reads beside the headers: the reference pages
-# of section 3 (quasel(3) and one per function; Linux) and the example
-# programs (examples/), both part of the development files.
+# of section 3 (quasel(3) and one per function; on Windows as HTML in doc/)
+# and the example programs (examples/), all part of the development files.
 if(WIN32)
   set(QUASEL_INSTALL_EXAMPLESDIR examples)
 else()
@@ -9,7 +9,61 @@ endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${QUASEL_INSTALL_EXAMPLESDIR}
         COMPONENT Development)
 
+# The release history (NEWS) and, in the -dev package, a README that says
+# where to read on; the Windows archive has NEWS.txt beside its README.txt.
+if(WIN32)
+  configure_file(${PROJECT_SOURCE_DIR}/NEWS ${PROJECT_BINARY_DIR}/archive/NEWS.txt NEWLINE_STYLE CRLF)
+  install(FILES ${PROJECT_BINARY_DIR}/archive/NEWS.txt DESTINATION . COMPONENT Development)
+else()
+  set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/libquasel-dev)
+  set(news ${PROJECT_BINARY_DIR}/doc/NEWS.gz)
+  add_custom_command(OUTPUT ${news}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
+    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/NEWS > ${news}
+    DEPENDS ${PROJECT_SOURCE_DIR}/NEWS COMMENT "Compressing NEWS")
+  add_custom_target(quasel_news ALL DEPENDS ${news})
+  install(FILES ${news} ${PROJECT_SOURCE_DIR}/docs/libquasel-dev/README DESTINATION ${doc_dir} COMPONENT Development)
+endif()
+
 file(GLOB quasel_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/man3/*.3)
+if(NOT WIN32)
+  foreach(page IN LISTS quasel_pages)
+    orbelin_man_page(${page} COMPONENT Development)
+  endforeach()
+  return()
+endif()
+
+# Windows: each page as doc/NAME.html (mandoc), with index.html naming them all.
+find_program(ORBELIN_MANDOC mandoc REQUIRED)
+set(html_dir ${PROJECT_BINARY_DIR}/doc)
+set(html_pages)
+set(index_rows)
 foreach(page IN LISTS quasel_pages)
-  orbelin_man_page(${page} COMPONENT Development)
+  get_filename_component(name ${page} NAME_WE)
+  set(filled ${PROJECT_BINARY_DIR}/man3/${name}.3)
+  configure_file(${page} ${filled} @ONLY)
+  add_custom_command(OUTPUT ${html_dir}/${name}.html
+    COMMAND ${CMAKE_COMMAND} -DMANDOC=${ORBELIN_MANDOC} -DPAGE=${filled} -DOUT=${html_dir}/${name}.html
+            -P ${CMAKE_CURRENT_LIST_DIR}/man_to_html.cmake
+    DEPENDS ${filled} ${CMAKE_CURRENT_LIST_DIR}/man_to_html.cmake
+    COMMENT "Writing ${name}.html" VERBATIM)
+  list(APPEND html_pages ${html_dir}/${name}.html)
+  string(APPEND index_rows "  <li><a href=\"${name}.html\">${name}(3)</a></li>\n")
 endforeach()
+file(WRITE ${html_dir}/index.html.in "<!DOCTYPE html>
+<html>
+<head>
+  <meta charset=\"utf-8\"/>
+  <title>Quasel @PROJECT_VERSION@: reference</title>
+</head>
+<body>
+<h1>Quasel @PROJECT_VERSION@: reference</h1>
+<p>Start with <a href=\"quasel.html\">quasel(3)</a>: the sequence of calls and a complete program.</p>
+<ul>
+${index_rows}</ul>
+</body>
+</html>
+")
+configure_file(${html_dir}/index.html.in ${html_dir}/index.html @ONLY)
+add_custom_target(quasel_html ALL DEPENDS ${html_pages})
+install(FILES ${html_pages} ${html_dir}/index.html DESTINATION doc COMPONENT Development)

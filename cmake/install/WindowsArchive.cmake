@@ -8,10 +8,8 @@ else()
   set(QUASEL_ARCHIVE_ARCH win64)
 endif()
 
-foreach(def lcdlib/quasel.def board/brantor.def)
-  orbelin_windows_def(${PROJECT_SOURCE_DIR}/${def} arch_def)
-  install(FILES ${arch_def} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
-endforeach()
+# The module-definition files made from the export tables.
+install(FILES ${QUASEL_DEF} ${BRANTOR_DEF} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/archive/LICENSE.txt NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/docs/windows/README.txt ${PROJECT_BINARY_DIR}/archive/README.txt
                @ONLY NEWLINE_STYLE CRLF)

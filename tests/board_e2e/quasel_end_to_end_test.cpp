@@ -1,6 +1,8 @@
 // Quasel driving the display of a real board through the real stand-in,
 // and the stand-in's names of its error codes.
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,61 @@
 namespace {
 
 const std::string kTwentySpaces(20, ' ');
+
+struct LoggedCall {
+	std::string call, arguments, result;
+};
+
+// The board library's log lines among what a host wrote, each checked to be
+// one call's line: "brantor: CALL(ARGUMENTS) = RESULT in T ms" (under Wine
+// other lines may come from Wine itself).
+std::vector<LoggedCall> LoggedCalls(const std::string &output)
+{
+	static const std::regex kLine(R"(brantor: (BRT_\w+)\((.*)\) = (-?[0-9]+(?: \([^)]*\))?) in [0-9]+\.[0-9]{3} ms)");
+	std::vector<LoggedCall> calls;
+	std::istringstream lines(output);
+	std::string line;
+	while (std::getline(lines, line)) {
+		if (!line.empty() && line.back() == '\r')
+			line.pop_back();
+		if (line.rfind("brantor:", 0) != 0)
+			continue;
+		std::smatch match;
+		EXPECT_TRUE(std::regex_match(line, match, kLine)) << "not a call's line: " << line;
+		if (!match.empty())
+			calls.push_back({match[1], match[2], match[3]});
+	}
+	return calls;
+}
+
+// BRANTOR_DEBUG=1: each board call of a host is one line on stderr with its
+// arguments, result and time taken; without it the library writes nothing.
+TEST_F(BoardTest, DebugLogHasOneLinePerBoardCall)
+{
+	const std::vector<std::string> host = {board_testing::BesideThisProgram(LEAVING_HOST), "logged"};
+	int code = -1;
+	const std::string quiet = board_testing::RunAndCapture(host, &code, true);
+	ASSERT_EQ(code, 0) << quiet;
+	EXPECT_EQ(quiet.find("brantor:"), std::string::npos) << quiet;
+
+	board_platform::SetEnvironment("BRANTOR_DEBUG", "1");
+	const std::string log = board_testing::RunAndCapture(host, &code, true);
+	board_platform::SetEnvironment("BRANTOR_DEBUG", nullptr);
+	ASSERT_EQ(code, 0) << log;
+	const auto calls = LoggedCalls(log);
+	ASSERT_GE(calls.size(), 5u) << log;
+	EXPECT_EQ(calls[0].call + "(" + calls[0].arguments + ") = " + calls[0].result, "BRT_Open(board=0) = 1");
+	EXPECT_EQ(calls[1].call + "(" + calls[1].arguments + ")", "BRT_Initialize(handle=1)");
+	EXPECT_EQ(calls[2].call, "BRT_ATFDownload");
+	EXPECT_TRUE(std::regex_match(calls[2].arguments, std::regex(R"(handle=1, path=".*Quasel\.atf", flags=0)")))
+	    << calls[2].arguments;
+	// ATF_LCDPuts: the text's bytes beside the command.
+	EXPECT_EQ(calls.back().call, "BRT_ATFUserCommand");
+	EXPECT_NE(calls.back().arguments.find("length=6, data=[6C 6F 67 67 65 64]"), std::string::npos) << calls.back().arguments;
+	for (size_t i = 1; i < calls.size(); ++i)
+		EXPECT_EQ(calls[i].result, "0 (BRT_SUCCESS)") << calls[i].call;
+	EXPECT_EQ(board_->Lines()[0], "logged              ");
+}
 
 TEST_F(BoardTest, ClockLineAndTextLineReachTheDisplay)
 {

@@ -172,5 +172,19 @@ scenario_board_by_name() {
   orbelin_alone_shows_clock XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR"
 }
 
+# Without a display (none set, or one no X server answers), Orbelin says so
+# in one line on stderr and exits 1, before it touches the board.
+scenario_no_display() {
+  local display rc
+  for display in "" "$WORK/no-x-server:0"; do
+    rc=0
+    env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$BIN_DIR/Orbelin" >"$WORK/out" 2>"$WORK/err" </dev/null || rc=$?
+    [[ $rc -eq 1 ]] || fail "DISPLAY='$display': exit status $rc, not 1; stderr: $(cat "$WORK/err")"
+    [[ $(wc -l <"$WORK/err") -eq 1 ]] || fail "DISPLAY='$display': stderr is not one line: $(cat "$WORK/err")"
+    grep -q "^Orbelin: no display to open its window on (" "$WORK/err" || fail "DISPLAY='$display': $(cat "$WORK/err")"
+    [[ ! -s $WORK/out ]] || fail "DISPLAY='$display': stdout: $(cat "$WORK/out")"
+  done
+}
+
 "scenario_$1"
 echo "PASS: $1"

@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Usage: headers_test.sh LCD_API_H BRANTOR_H
-# Compiles a caller of both headers (included as installed, <quasel/...>)
-# with each compiler, language and target of the table, -Wall -Wextra
-# -pedantic -Werror. A compiler that is not installed fails the row.
+# Usage: headers_test.sh HEADER... (every header installed in include/quasel/)
+# Each header's first line names its licence (SPDX). Compiles a caller of
+# both headers (included as installed, <quasel/...>) with each compiler,
+# language and target of the table, -Wall -Wextra -pedantic -Werror; the
+# caller checks the version macros against PROJECT_VERSION. A compiler that
+# is not installed fails the row.
 set -euo pipefail
+: "${PROJECT_VERSION:?PROJECT_VERSION: the version the headers must give}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quasel-headers.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/quasel"
-cp "$1" "$2" "$work/quasel/"
+cp "$@" "$work/quasel/"
+for header in "$@"; do
+  [[ $(head -n 1 "$header") == "/* SPDX-License-Identifier: MIT */" ]] \
+    || { echo "FAIL: $(basename "$header") does not start with its SPDX licence line"; exit 1; }
+done
+IFS=. read -r major minor patch _ <<<"$PROJECT_VERSION"
 
 cat >"$work/caller.c" <<'CALLER'
 #include <quasel/lcd_api.h>
@@ -22,6 +30,20 @@ int uses_both(BRT_HANDLE board)
 	       BRT_ErrorName(BRT_ERROR_TIMEOUT) != 0 && BRT_StrError(BRT_SUCCESS) != 0 && puts_fn != 0 && open_fn != 0 &&
 	       board != 0 && BRT_ERROR_OTHER < 0 && LCD_DISPLAY_ON == 0x0C;
 }
+
+/* The version macros, usable in #if and equal to the project's version. */
+#if QUASEL_VERSION != QUASEL_MAKE_VERSION(EXPECTED_MAJOR, EXPECTED_MINOR, EXPECTED_PATCH) || \
+    QUASEL_VERSION_MAJOR != EXPECTED_MAJOR || QUASEL_VERSION_MINOR != EXPECTED_MINOR || \
+    QUASEL_VERSION_PATCH != EXPECTED_PATCH || QUASEL_VERSION < QUASEL_MAKE_VERSION(0, 255, 255)
+#error "QUASEL_VERSION is not the project's version"
+#endif
+#if BRANTOR_VERSION != BRANTOR_MAKE_VERSION(EXPECTED_MAJOR, EXPECTED_MINOR, EXPECTED_PATCH) || \
+    BRANTOR_VERSION_MAJOR != EXPECTED_MAJOR || BRANTOR_VERSION_MINOR != EXPECTED_MINOR || \
+    BRANTOR_VERSION_PATCH != EXPECTED_PATCH
+#error "BRANTOR_VERSION is not the project's version"
+#endif
+typedef char version_string_check[sizeof(QUASEL_VERSION_STRING) == sizeof(EXPECTED_STRING) ? 1 : -1];
+typedef char brantor_string_check[sizeof(BRANTOR_VERSION_STRING) == sizeof(EXPECTED_STRING) ? 1 : -1];
 CALLER
 
 # name|compiler|language and target flags
@@ -47,7 +69,9 @@ failed=0
 for row in "${table[@]}"; do
   IFS='|' read -r name compiler flags <<<"$row"
   # shellcheck disable=SC2086
-  if ! "$compiler" $flags -Wall -Wextra -pedantic -Werror -fsyntax-only -I "$work" "$work/caller.c" \
+  if ! "$compiler" $flags -Wall -Wextra -pedantic -Werror -fsyntax-only -I "$work" \
+       -DEXPECTED_MAJOR="$major" -DEXPECTED_MINOR="$minor" -DEXPECTED_PATCH="$patch" \
+       -DEXPECTED_STRING="\"$PROJECT_VERSION\"" "$work/caller.c" \
        >"$work/log" 2>&1; then
     echo "FAIL: $name ($compiler $flags):"; cat "$work/log"
     failed=1

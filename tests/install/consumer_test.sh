@@ -34,15 +34,21 @@ export PKG_CONFIG_PATH="$installed/lib/pkgconfig"
 [[ $(pkg-config --modversion quasel) == "$PROJECT_VERSION" ]] || fail "quasel.pc: version $(pkg-config --modversion quasel)"
 flags=$(pkg-config --cflags --libs quasel)
 libdir=$(pkg-config --variable=libdir quasel)
-cc -std=c99 -Wall -Wextra -Wpedantic -Werror -o "$WORK/show_line_pc" "$here/consumer/show_line.c" \
-   $flags -Wl,-rpath,"$libdir" 2>"$WORK/cc.log" || fail "cc with '$flags': $(cat "$WORK/cc.log")"
-show_line "$WORK/show_line_pc" "pkg-config build"
+# Both include forms: <quasel/lcd_api.h> and the older "lcd_api.h".
+declare -A form=([show_line]=quasel/ [show_line_bare]=bare)
+for program in show_line show_line_bare; do
+  cc -std=c99 -Wall -Wextra -Wpedantic -Werror -o "$WORK/${program}_pc" "$here/consumer/$program.c" \
+     $flags -Wl,-rpath,"$libdir" 2>"$WORK/cc.log" || fail "cc $program.c with '$flags': $(cat "$WORK/cc.log")"
+  show_line "$WORK/${program}_pc" "pkg-config ${form[$program]}"
+done
 
 note "find_package"
 cmake -S "$here/consumer" -B "$WORK/cmake" -DCMAKE_PREFIX_PATH="$installed" >"$WORK/cmake.log" 2>&1 \
   || fail "configure: $(cat "$WORK/cmake.log")"
 cmake --build "$WORK/cmake" >>"$WORK/cmake.log" 2>&1 || fail "build: $(cat "$WORK/cmake.log")"
-show_line "$WORK/cmake/show_line" "find_package build"
+for program in show_line show_line_bare; do
+  show_line "$WORK/cmake/$program" "find_package ${form[$program]}"
+done
 
 note "a later major version is not taken for this one"
 if cmake -S "$here/consumer" -B "$WORK/cmake2" -DCMAKE_PREFIX_PATH="$installed" -DQUASEL_WANTED=2.0 \

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The reference pages of an install: quasel(3) and one page for each
+# The reference pages of an install: quasel(3), brantor(3) and one page for each
 # function of lcd_api.h and brantor.h (some .so links to a page covering
 # several), each found by `man 3 NAME`, and neither lexgrog nor
 # man --warnings has anything to say about any of them.
@@ -16,7 +16,7 @@ functions=(ATF_LCDAttach ATF_LCDDetach ATF_LCDSetPort ATF_LCDReadReg ATF_LCDRead
            BRT_ErrorName BRT_StrError)
 failed=0
 complain() { echo "FAIL: $*"; failed=1; }
-for name in quasel "${functions[@]}"; do
+for name in quasel brantor "${functions[@]}"; do
   page="$man_dir/man3/$name.3.gz"
   [[ -f $page ]] || { complain "no page $name(3)"; continue; }
   text=$(MANWIDTH=80 LC_ALL=C.UTF-8 man -M "$man_dir" 3 "$name" 2>"$work/stderr" | col -b) || complain "man 3 $name failed"
@@ -33,5 +33,5 @@ for header in "$work/p/include/quasel/lcd_api.h" "$work/p/include/quasel/brantor
     [[ " ${functions[*]} " == *" $name "* ]] || complain "$name of $(basename "$header") has no page"
   done
 done
-[[ $failed == 0 ]] && echo "PASS: $(( ${#functions[@]} + 1 )) pages"
+[[ $failed == 0 ]] && echo "PASS: $(( ${#functions[@]} + 2 )) pages"
 exit $failed

@@ -28,7 +28,8 @@ table=(
    $lib/pkgconfig/quasel.pc $lib/pkgconfig/brantor.pc $lib/cmake/Quasel/QuaselConfig.cmake
    $lib/cmake/Quasel/QuaselConfigVersion.cmake $lib/libQuasel.a $lib/libBrantor.a
    usr/share/man/man3/quasel.3.gz usr/share/man/man3/ATF_LCDPuts.3.gz
-   usr/share/doc/libquasel-dev/examples/hello/hello.c|libquasel1 (= $version)|libbrantor1 (= $version)"
+   usr/share/doc/libquasel-dev/examples/hello/hello.c usr/share/doc/libquasel-dev/README
+   usr/share/doc/libquasel-dev/NEWS.gz usr/include/quasel/quasel_version.h usr/include/quasel/brantor_version.h|libquasel1 (= $version)|libbrantor1 (= $version)"
   "orbelin|$arch|no|usr/bin/Orbelin usr/share/applications/orbelin.desktop $icons/16x16/apps/orbelin.png
    $icons/32x32/apps/orbelin.png $icons/48x48/apps/orbelin.png $icons/64x64/apps/orbelin.png
    $icons/128x128/apps/orbelin.png usr/share/man/man1/Orbelin.1.gz|libquasel1 (= $version)|libqt6widgets6 |qt6-qpa-plugins"
@@ -97,11 +98,12 @@ shlibs=$(dpkg-deb --ctrl-tarfile "$WORK/pkg/libquasel1_${version}_${arch}.deb" |
 [[ $shlibs == "libQuasel 1 libquasel1 (>= $version)" ]] || fail "libquasel1 shlibs: $shlibs"
 
 note "symbols files"
-symbols_dir="$here/../../cmake/debian/symbols"
+# Made from the export tables (lcdlib/quasel.exports, board/brantor.exports).
+symbols_dir=${SYMBOLS_DIR:?SYMBOLS_DIR: the symbols files the build made}
 for package in libquasel1 libbrantor1; do
   deb="$WORK/pkg/${package}_${version}_${arch}.deb"
   diff <(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./symbols) "$symbols_dir/$package.symbols" \
-    || fail "$package: its symbols file is not the one in cmake/debian/symbols"
+    || fail "$package: its symbols file is not the one made from its export table"
   # An export the symbols file does not list (or one it lists gone) fails the packing.
   mkdir -p "$WORK/changed/$package"
   grep -v '_LCDPuts@\|_StrError@' "$symbols_dir/$package.symbols" >"$WORK/changed/$package/$package.symbols"
@@ -160,6 +162,14 @@ else
   note "no root: the packages are unpacked with dpkg-deb -x"
   for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$root"; done
 fi
+
+note "pkg-config in /usr"
+# /usr/include is the compiler's own and left out: -I/usr/include/quasel
+# alone lets both <quasel/lcd_api.h> and "lcd_api.h" build.
+for pc in quasel brantor; do
+  cflags=$(PKG_CONFIG_PATH="$root/$lib/pkgconfig" PKG_CONFIG_LIBDIR="$root/$lib/pkgconfig" pkg-config --cflags $pc | xargs)
+  [[ $cflags == "-I/usr/include/quasel" ]] || fail "pkg-config --cflags $pc in /usr gives '$cflags'"
+done
 
 note "icons"
 # The larger icons are the 32 x 32 picture scaled without smoothing.

@@ -1,6 +1,6 @@
-// The shared libraries export exactly their C functions (nothing of the C++
-// runtime they are written with), under their sonames; libQuasel needs
-// libBrantor.
+// The shared libraries export exactly their C functions, the names of their
+// export tables (nothing of the C++ runtime they are written with), under
+// their sonames; libQuasel needs libBrantor.
 #include <gtest/gtest.h>
 
 #include "run_command.h"
@@ -11,6 +11,16 @@
 
 namespace {
 
+// "A,B,C" (an export table's names, as the build passes them) as a set.
+std::set<std::string> Names(const std::string &list)
+{
+	std::set<std::string> names;
+	std::istringstream in(list);
+	for (std::string name; std::getline(in, name, ',');)
+		names.insert(name);
+	return names;
+}
+
 struct Library {
 	const char *name;
 	const char *path;
@@ -19,16 +29,8 @@ struct Library {
 };
 
 const Library kLibraries[] = {
-    {"Quasel",
-     QUASEL_LIBRARY,
-     "libQuasel.so.1",
-     {"ATF_LCDAttach", "ATF_LCDDetach", "ATF_LCDSetPort", "ATF_LCDReadReg", "ATF_LCDReadData", "ATF_LCDWriteReg",
-      "ATF_LCDWriteData", "ATF_LCDInit", "ATF_LCDPuts"}},
-    {"Brantor",
-     BRANTOR_LIBRARY,
-     "libBrantor.so.1",
-     {"BRT_Open", "BRT_Initialize", "BRT_Close", "BRT_ATFDownload", "BRT_ATFSetCommand", "BRT_ATFUserCommand", "BRT_Read",
-      "BRT_ErrorName", "BRT_StrError"}},
+    {"Quasel", QUASEL_LIBRARY, "libQuasel.so.1", Names(QUASEL_EXPORTS)},
+    {"Brantor", BRANTOR_LIBRARY, "libBrantor.so.1", Names(BRANTOR_EXPORTS)},
 };
 
 class LibraryExports : public testing::TestWithParam<Library> {};
@@ -40,6 +42,7 @@ TEST_P(LibraryExports, ExactlyItsFunctions)
 	std::string address, type, name;
 	while (lines >> address >> type >> name)
 		names.insert(name);
+	ASSERT_FALSE(GetParam().exports.empty()) << "no names from the export table";
 	EXPECT_EQ(names, GetParam().exports);
 }
 

@@ -4,8 +4,13 @@
 
 #include "afx/winapp.h"
 #include "core/platform.h"
+#include "display_guard.h"
 
-std::shared_ptr<void> afx_detail::StartToolkit(int &argc, char **argv) { return std::make_shared<QApplication>(argc, argv); }
+std::shared_ptr<void> afx_detail::StartToolkit(int &argc, char **argv)
+{
+	const afx_detail::DisplayGuard guard(argc > 0 ? argv[0] : nullptr);
+	return std::make_shared<QApplication>(argc, argv);
+}
 
 int CWinApp::Run()
 {

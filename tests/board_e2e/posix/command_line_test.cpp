@@ -209,21 +209,23 @@ TEST_P(CommandLineTest, ExitStatusAndWords)
 	EXPECT_NE(::stat((dir_.Path() + "/h3").c_str(), &st), 0) << "a directory was made from a relative VBOARD_DIR";
 }
 
-// Every option --help lists is in the manual page and in the README.
-TEST(VboardDocuments, NameEveryOptionOfTheHelp)
+// Every option --help lists has its paragraph in the manual page the build
+// made (both come from options.table), and no placeholder is left in it.
+TEST(VboardDocuments, ManualPageHasEveryOptionOfTheHelp)
 {
 	const auto read = [](const char *path) {
 		std::ifstream in(path);
 		return std::string(std::istreambuf_iterator<char>(in), {});
 	};
 	const std::string manPage = read(VBOARD_MAN_PAGE);
-	const std::string readme = read(README_FILE);
 	ASSERT_FALSE(manPage.empty());
-	ASSERT_FALSE(readme.empty());
+	EXPECT_EQ(manPage.find('@'), std::string::npos) << "a placeholder left in vboard.1";
 	for (const std::string &line : kOptionLines) {
 		const std::string option = line.substr(3, line.find(' ', 3) - 3); // "\n  --board N " -> "--board"
-		EXPECT_NE(manPage.find(ReplaceAll(option, "-", "\\-")), std::string::npos) << option << " is not in vboard.1";
-		EXPECT_NE(readme.find(option), std::string::npos) << option << " is not in README.md";
+		const std::string roff = ReplaceAll(option, "-", "\\-");
+		EXPECT_TRUE(manPage.find(".TP\n.B " + roff + "\n") != std::string::npos ||
+		            manPage.find(".TP\n.BI " + roff + " \"") != std::string::npos)
+		    << option << " has no paragraph in vboard.1";
 	}
 }
 

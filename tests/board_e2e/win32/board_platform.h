@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 namespace board_platform {
 
 // A killed board is noticed within the transfer timeout: the pipe may
@@ -21,5 +23,9 @@ inline void *StandInExport(const char *name)
 {
 	return reinterpret_cast<void *>(::GetProcAddress(::GetModuleHandleA("Brantor.dll"), name));
 }
+
+// Sets (or, with null, removes) a variable of this process's environment,
+// which the programs it starts inherit.
+inline void SetEnvironment(const char *name, const char *value) { ::_putenv_s(name, value ? value : ""); }
 
 } // namespace board_platform

@@ -1,9 +1,16 @@
 /* A program from outside the project: opens board 0, attaches Quasel and
- * writes its argument on line 1. Built against an installed Quasel only. */
+ * writes its argument on line 1. Built against an installed Quasel only.
+ * SHOW_LINE_BARE_INCLUDES: the headers named as programs written before
+ * they moved to quasel/ name them (show_line_bare.c). */
 #include <stdio.h>
 
+#ifdef SHOW_LINE_BARE_INCLUDES
+#include "lcd_api.h"
+#include "brantor.h"
+#else
 #include <quasel/lcd_api.h>
 #include <quasel/brantor.h>
+#endif
 
 static int Check(const char *what, int32_t result)
 {

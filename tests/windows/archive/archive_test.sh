@@ -24,7 +24,8 @@ unzip -q "$zip" -d "$WORK_DIR/unpacked" || fail "unzip failed"
 
 for f in bin/Quasel.dll bin/Quasel.atf bin/Orbelin.exe stand-in/Brantor.dll stand-in/vboard.exe \
          include/quasel/lcd_api.h include/quasel/brantor.h lib/Quasel.lib lib/Brantor.lib \
-         lib/quasel.def lib/brantor.def LICENSE.txt README.txt \
+         lib/quasel.def lib/brantor.def LICENSE.txt README.txt NEWS.txt include/quasel/quasel_version.h \
+         include/quasel/brantor_version.h lib/pkgconfig/quasel.pc lib/pkgconfig/brantor.pc doc/index.html \
          examples/hello/hello.c examples/hello/CMakeLists.txt examples/custom_chars/custom_chars.c \
          examples/read_back/read_back.c examples/clock/clock.c; do
   [[ -f $top/$f ]] || fail "the archive lacks $f"
@@ -34,6 +35,21 @@ for f in "$top"/bin/*.exe "$top"/bin/*.dll "$top"/stand-in/*; do
   "$MINGW_OBJDUMP" -t "$f" | grep -q '^\[' && fail "$(basename "$f") keeps its symbol table"
 done
 grep -q 'MIT License' "$top/LICENSE.txt" || fail "LICENSE.txt is not the licence"
+grep -qF 'FontSubstitutes" /v "ＭＳ Ｐゴシック" /t REG_SZ /d IPAPGothic' "$top/README.txt" \
+  || fail "README.txt lacks the font advice for Wine"
+
+note "the reference as HTML"
+for page in "$SOURCE_DIR"/docs/man3/*.3; do
+  name=$(basename "$page" .3)
+  html="$top/doc/$name.html"
+  [[ -f $html ]] || fail "the archive lacks doc/$name.html"
+  grep -qF "<title>" "$html" || fail "doc/$name.html has no title"
+  grep -qF "href=\"$name.html\"" "$top/doc/index.html" || fail "doc/index.html does not link $name.html"
+done
+grep -qF 'ATF_LCDPuts' "$top/doc/ATF_LCDPuts.html" || fail "doc/ATF_LCDPuts.html does not describe ATF_LCDPuts"
+for link in $(grep -o 'href="[^"#]*\.html"' "$top"/doc/*.html | sed 's/.*href="\(.*\)"/\1/' | sort -u); do
+  [[ -f $top/doc/$link ]] || fail "a page links $link, which the archive lacks"
+done
 leaks=$(grep -rlaF -e "$BUILD_DIR" -e "$SOURCE_DIR" "$top" || true)
 [[ -z $leaks ]] || fail "paths of the build machine in: $leaks"
 
@@ -61,6 +77,19 @@ for example in hello custom_chars read_back clock; do
     || fail "$example: $(cat "$WORK/cc.log")"
 done
 
+# hello and a program with the older bare #include "lcd_api.h", built with
+# the flags of the archive's pkg-config files alone.
+pc_flags=$(PKG_CONFIG_PATH="$top/lib/pkgconfig" PKG_CONFIG_LIBDIR="$top/lib/pkgconfig" pkg-config --cflags --libs quasel) \
+  || fail "pkg-config quasel from the archive"
+note "pkg-config: $pc_flags"
+# shellcheck disable=SC2086
+"$MINGW_CC" -std=c99 -Wall -Wextra -pedantic -Werror -o "$run_dir/hello_pc.exe" "$top/examples/hello/hello.c" $pc_flags \
+  >"$WORK/cc.log" 2>&1 || fail "hello with '$pc_flags': $(cat "$WORK/cc.log")"
+# shellcheck disable=SC2086
+"$MINGW_CC" -std=c99 -Wall -Wextra -pedantic -Werror -o "$run_dir/show_line_bare.exe" \
+  "$SOURCE_DIR/tests/install/consumer/show_line_bare.c" $pc_flags >"$WORK/cc.log" 2>&1 \
+  || fail "show_line_bare.c with '$pc_flags': $(cat "$WORK/cc.log")"
+
 # hello once more through its own CMakeLists.txt and find_package(Quasel).
 cmake -S "$top/examples/hello" -B "$WORK/cmake-hello" -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_C_COMPILER="$MINGW_CC" \
       -DCMAKE_PREFIX_PATH="$top" -DCMAKE_EXE_LINKER_FLAGS=-static >"$WORK/cmake.log" 2>&1 \
@@ -84,11 +113,13 @@ start_board
 run msvc_probe || fail "msvc_probe: $? calls failed: $(cat "$WORK/out")"
 shows '.lines[0] == "MSVC LINK           " and .controller.display_on'
 
-for hello in hello hello_cmake; do
+for hello in hello hello_cmake hello_pc; do
   run custom_chars || fail "custom_chars failed: $(cat "$WORK/out")"
   run $hello || fail "$hello failed: $(cat "$WORK/out")"
   shows '.lines == ["HELLO               ", "                    "]'
 done
+run show_line_bare "BARE INCLUDE" || fail "show_line_bare failed: $(cat "$WORK/out")"
+shows '.lines[0] == "BARE INCLUDE        "'
 run custom_chars || fail "custom_chars failed: $(cat "$WORK/out")"
 shows '.controller.ddram[0:8] == [range(8)] and .lines[1] == "CGRAM glyphs 0-7    "'
 shows '.controller.cgram == [range(8) as $g | range(8) as $r | if $r >= 7 - $g then 31 else 0 end]'

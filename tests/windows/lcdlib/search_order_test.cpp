@@ -158,6 +158,19 @@ TEST_F(SearchOrderTest, PathIsSearchedLast)
 
 TEST_F(SearchOrderTest, NotFoundAnywhereGivesNoFileAndNoBoardCall) { EXPECT_EQ(Attach(), "result=-65534\n"); }
 
+// SearchPathA takes a directory of the module's name as found: Quasel asks
+// the board library to download it (which gives BRT_ERROR_FILE_IS_DIR), and
+// a file of that name further on is not reached.
+TEST_F(SearchOrderTest, DirectoryOfTheModulesNameIsFoundAsIs)
+{
+	const std::wstring dir = Prog() + L"\\Quasel.atf";
+	ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr)) << GetLastError();
+	WriteFile(OnPath() + L"\\Quasel.atf");
+	const std::string out = Attach();
+	RemoveDirectoryW(dir.c_str());
+	EXPECT_EQ(out, "result=0\ndownload=" + Module(Prog()) + "\n");
+}
+
 // A PATH directory whose Quasel.atf has a full path of `length` characters.
 std::wstring DeepDirectory(const std::wstring &parent, std::size_t length)
 {
