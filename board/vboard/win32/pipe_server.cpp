@@ -9,20 +9,10 @@
 namespace vboard {
 namespace {
 
-// How many connected hosts wait for room in the table at most; beyond, the
-// listener's instances are left connected until there is room.
-constexpr std::size_t kMaxWaiting = 64;
-// Instances taken off the listener per round: each costs several trips into
-// the system (under Wine, to its server), which the holder's next request
-// would wait behind.
+// Instances taken off the listener per round: each costs several trips
+// into the system (under Wine, to its server), which the holder's next
+// request would wait behind.
 constexpr std::size_t kTakenPerRound = 4;
-
-// Whether the client of `pipe` is still there, and how many bytes it sent.
-bool StillThere(const board_os::Connection &pipe, DWORD &available)
-{
-	available = 0;
-	return ::PeekNamedPipe(pipe.Get(), nullptr, 0, nullptr, &available, nullptr);
-}
 
 // Termination, stop, and each waiting instance of the pipe.
 constexpr DWORD kOwnHandles = 2 + board_os::PipeListener::kInstances;
@@ -74,6 +64,7 @@ struct PipeServer::Link {
 	Channel write;
 	uint8_t input[16384];
 	std::vector<uint8_t> sending; // the bytes of the write in flight
+	bool heard = false;           // its client has sent something
 
 	bool Open() const { return pipe.Valid(); }
 	void Close()
@@ -81,6 +72,7 @@ struct PipeServer::Link {
 		read.Cancel(pipe.Get());
 		write.Cancel(pipe.Get());
 		pipe.Reset();
+		heard = false;
 	}
 };
 
@@ -114,12 +106,10 @@ bool PipeServer::Run()
 	bool more = false;
 	for (;;) {
 		// The lowest signalled index is reported: ending first, then a new
-		// host; every connection is looked at below anyway. Instances that
-		// have a host are not waited on while the hosts waiting for room
-		// are as many as may wait.
+		// host; every connection is looked at below anyway. The listener is
+		// always watched: connections it has are taken off it at once.
 		std::vector<HANDLE> events{termination, stop_.Get()};
-		if (waiting_.size() < kMaxWaiting)
-			events.insert(events.end(), listener_->ConnectEvents().begin(), listener_->ConnectEvents().end());
+		events.insert(events.end(), listener_->ConnectEvents().begin(), listener_->ConnectEvents().end());
 		const DWORD connectEvents = static_cast<DWORD>(events.size()) - 2;
 		for (const auto &link : links_) {
 			if (link->read.pending)
@@ -136,76 +126,84 @@ bool PipeServer::Run()
 		if (woken == WAIT_OBJECT_0 || woken == WAIT_OBJECT_0 + 1)
 			return true;
 		const ServiceTime now = ServiceClock::now();
-		if ((woken >= WAIT_OBJECT_0 + 2 && woken < WAIT_OBJECT_0 + 2 + connectEvents) || acceptPaused_)
-			Accept(now);
+		if (woken >= WAIT_OBJECT_0 + 2 && woken < WAIT_OBJECT_0 + 2 + connectEvents)
+			Accept();
 		if (!listenError_.empty()) {
 			console_.Note("vboard: " + listenError_);
 			return false;
 		}
+		more = AdmitWaiting(now);
 		for (PeerId peer = 0; peer < links_.size(); ++peer)
 			Pump(peer, now);
-		more = service_.ServeTurn(now);
+		more = service_.ServeTurn(now) || more;
 		for (PeerId peer = 0; peer < links_.size(); ++peer)
 			more = Pump(peer, now) || more;
+		// What the turn closed makes room for those waiting: admitted now,
+		// not when something next happens on a pipe.
+		more = AdmitWaiting(now) || more;
 		Redraw();
 	}
 }
 
-// A pipe has no listen queue: connected instances are taken off the
-// listener as they come (a few per round), so that instances are offered
-// again, and wait here while the table has no room. Hosts that have sent
-// their first request go first.
-void PipeServer::Accept(ServiceTime now)
+// Takes connected instances off the listener (a few per round), so that
+// instances are offered again.
+void PipeServer::Accept()
 {
-	for (std::size_t taken = 0; taken < kTakenPerRound && waiting_.size() < kMaxWaiting; ++taken) {
+	for (std::size_t taken = 0; taken < kTakenPerRound; ++taken) {
 		board_os::Connection end = listener_->Accept(listenError_);
 		if (!end.Valid())
 			break;
-		// A client already gone (one that only looked whether a board is
-		// there) takes no place.
-		DWORD available = 0;
-		if (!StillThere(end, available))
-			continue;
 		if (!board_os::ClientIsSameUser(end)) {
-			console_.Note("vboard: refused a connection from another user");
+			// Also a client gone already (one that only looked whether a
+			// board is there): nobody to tell.
+			DWORD available = 0;
+			if (::PeekNamedPipe(end.Get(), nullptr, 0, nullptr, &available, nullptr))
+				console_.Note("vboard: refused a connection from another user");
 			continue;
 		}
-		waiting_.push_back(std::move(end));
+		waiting_.Add(std::move(end));
 	}
-	while (!waiting_.empty() && service_.HasRoom(now)) {
-		board_os::Connection end = NextWaiting();
+}
+
+// Admits the best of those waiting while the table has room. A client that
+// has sent something takes the place of one that has sent nothing, even in
+// its grace: the grace is the chance to send a first request. True when a
+// request came with them.
+bool PipeServer::AdmitWaiting(ServiceTime now)
+{
+	bool received = false;
+	while (!waiting_.Empty()) {
+		if (!service_.HasRoom(now) && !SilentPeerToReplace())
+			break;
+		WaitingPipes::Readiness readiness = WaitingPipes::Readiness::Silent;
+		board_os::Connection end = waiting_.TakeBest(readiness);
 		if (!end.Valid())
 			break;
+		if (!service_.HasRoom(now)) {
+			const auto silent = SilentPeerToReplace();
+			if (readiness == WaitingPipes::Readiness::Silent || !silent) {
+				waiting_.PutBack(std::move(end), readiness);
+				break;
+			}
+			console_.Trace("closed a connection that sent nothing to make room for one that did");
+			Lost(*silent);
+			service_.HasRoom(now);
+		}
 		const PeerId peer = service_.Admit(now);
 		links_[peer]->pipe = std::move(end);
 		// A host sends its first request right after connecting: take it now.
-		Pump(peer, now);
+		received = Pump(peer, now) || received;
 	}
-	acceptPaused_ = !waiting_.empty();
+	return received;
 }
 
-// The first waiting host that has sent something, else the first waiting;
-// those gone meanwhile are dropped.
-board_os::Connection PipeServer::NextWaiting()
+// A peer whose client has sent nothing since it was admitted.
+std::optional<PeerId> PipeServer::SilentPeerToReplace() const
 {
-	auto chosen = waiting_.end();
-	for (auto it = waiting_.begin(); it != waiting_.end();) {
-		DWORD available = 0;
-		if (!StillThere(*it, available)) {
-			it = waiting_.erase(it);
-			continue;
-		}
-		if (chosen == waiting_.end() || available > 0)
-			chosen = it;
-		if (available > 0)
-			break;
-		++it;
-	}
-	if (chosen == waiting_.end())
-		return {};
-	board_os::Connection end = std::move(*chosen);
-	waiting_.erase(chosen);
-	return end;
+	for (PeerId peer = 0; peer < links_.size(); ++peer)
+		if (links_[peer]->Open() && !links_[peer]->heard)
+			return peer;
+	return std::nullopt;
 }
 
 bool PipeServer::Pump(PeerId peer, ServiceTime now)
@@ -242,6 +240,7 @@ bool PipeServer::Pump(PeerId peer, ServiceTime now)
 			}
 			service_.Received(peer, {link.input, moved});
 			received = received || moved > 0;
+			link.heard = link.heard || moved > 0;
 		}
 		if (!link.read.pending && service_.WantsInput(peer)) {
 			progressed = true;
