@@ -8,6 +8,7 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,66 @@ TEST_F(PipeBoardTest, PipesLetInOnlyThisUser)
 	ExpectOnlyThisUser(admission);
 	EXPECT_NE(ServerOf(admission), 0u);
 	EXPECT_EQ(ServerOf(admission), ServerOf(pipe));
+}
+
+// VBOARD_DIR as this process's and its children's environment while the
+// object lives; the set of the test's own again afterwards.
+class BoardDirSetting {
+public:
+	BoardDirSetting(const std::string &value, std::string restore) : restore_(std::move(restore)) { Set(value); }
+	~BoardDirSetting() { Set(restore_); }
+	BoardDirSetting(const BoardDirSetting &) = delete;
+	BoardDirSetting &operator=(const BoardDirSetting &) = delete;
+
+private:
+	static void Set(const std::string &value) { ::_wputenv((L"VBOARD_DIR=" + board_os::Widen(value)).c_str()); }
+	std::string restore_;
+};
+
+// Paths name no set of boards: refused by the board and by show, each
+// saying why.
+TEST_F(PipeBoardTest, BoardDirPathsAreRefused)
+{
+	for (const char *value : {".", "..", "foo/bar", "a\\b", "a:b", "C:x", "C:\\boards", "\\\\server\\share", "/tmp/x"}) {
+		const BoardDirSetting setting(value, set_.Name());
+		const std::string said = std::string("VBOARD_DIR=") + value + " is";
+		for (const std::vector<std::string> &args :
+		     {std::vector<std::string>{"--board", "7"}, std::vector<std::string>{"show", "--board", "7"}}) {
+			std::vector<std::string> argv{VBoardExe()};
+			argv.insert(argv.end(), args.begin(), args.end());
+			int code = -1;
+			const std::string out = board_testing::RunAndCapture(argv, &code, true);
+			EXPECT_EQ(code, 1) << value << " " << args[0] << ": " << out;
+			EXPECT_NE(out.find(said), std::string::npos) << value << " " << args[0] << ": " << out;
+		}
+	}
+}
+
+// Names that differ, if only in case or in a character a pipe name once
+// had in common with another, name boards of their own: each plugs in
+// beside the others and its pipe is its own.
+TEST_F(PipeBoardTest, DifferentBoardDirNamesNeverShareAPipe)
+{
+	const std::string base = set_.Name();
+	struct Started {
+		std::unique_ptr<board_testing::BoardProcess> board;
+		std::string address;
+	};
+	std::vector<Started> boards;
+	for (const char *suffix : {"-a_b", "-A_B", "-a_B", "-a%5Fb", "-a%5fb", "-\xc3\xa9", "-\xc3\x89"}) {
+		const BoardDirSetting setting(base + suffix, base);
+		Started started{std::make_unique<board_testing::BoardProcess>(VBoardExe(), base + suffix, 0), {}};
+		ASSERT_TRUE(started.board->Ready()) << suffix;
+		started.address = started.board->Address();
+		boards.push_back(std::move(started));
+	}
+	for (std::size_t i = 0; i < boards.size(); ++i) {
+		board_os::Connection pipe = board_os::ConnectLocal(boards[i].address);
+		ASSERT_TRUE(pipe.Valid()) << boards[i].address;
+		EXPECT_EQ(ServerOf(pipe), static_cast<ULONG>(boards[i].board->Pid())) << boards[i].address;
+		for (std::size_t j = 0; j < i; ++j)
+			EXPECT_NE(boards[i].address, boards[j].address);
+	}
 }
 
 struct UnavailableOption {
