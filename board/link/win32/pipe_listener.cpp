@@ -122,6 +122,11 @@ bool PipeListener::Offer(Instance &instance, bool first, std::string &error)
 		notes_.push_back(Narrow(name) + ": another program serves instances under this name; hosts skip them");
 		instance.pipe = KernelHandle(::CreateNamedPipeW(name.c_str(), openMode & ~FILE_FLAG_FIRST_PIPE_INSTANCE, pipeMode,
 		                                                PIPE_UNLIMITED_INSTANCES, kPipeBuffer, kPipeBuffer, 0, &attributes));
+		if (!instance.pipe.Valid()) {
+			error = Narrow(name) + ": another program serves this name and lets the board serve none beside it (" +
+			        SystemMessage(::GetLastError()) + "; end that program)";
+			return false;
+		}
 	}
 	if (!instance.pipe.Valid()) {
 		error = Narrow(name) + ": " + SystemMessage(::GetLastError());

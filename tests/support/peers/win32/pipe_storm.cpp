@@ -20,13 +20,14 @@ HANDLE OpenPipe(const std::wstring &name)
 	return ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
-// A crowd's work: `count` connections, each made again as soon as the
-// board has closed it (or at once when every instance is taken), sending
-// `first` and then nothing.
+// A crowd's work: kCrowdPerThread connections, each made again soon after
+// the board has closed it (while instances are free), sending `first` and
+// then nothing.
 void Crowd(const std::wstring &name, const std::atomic<bool> &stop, std::span<const uint8_t> first)
 {
 	std::vector<HANDLE> pipes(kCrowdPerThread, INVALID_HANDLE_VALUE);
 	while (!stop) {
+		bool busy = false; // every instance was taken: tried again in the next pass
 		for (HANDLE &pipe : pipes) {
 			if (stop)
 				break;
@@ -35,12 +36,15 @@ void Crowd(const std::wstring &name, const std::atomic<bool> &stop, std::span<co
 				continue;
 			if (pipe != INVALID_HANDLE_VALUE)
 				::CloseHandle(pipe);
-			pipe = OpenPipe(name);
+			pipe = busy ? INVALID_HANDLE_VALUE : OpenPipe(name);
+			busy = pipe == INVALID_HANDLE_VALUE;
 			DWORD written = 0;
 			if (pipe != INVALID_HANDLE_VALUE && !first.empty())
 				::WriteFile(pipe, first.data(), static_cast<DWORD>(first.size()), &written, nullptr);
 		}
-		::Sleep(1);
+		// A pass over every connection is a trip into the system each (under
+		// Wine, all to its one server): a crowd, not a storm of looks.
+		::Sleep(5);
 	}
 	for (const HANDLE pipe : pipes)
 		if (pipe != INVALID_HANDLE_VALUE)
