@@ -49,17 +49,24 @@ void WaitingPipes::Add(board_os::Connection pipe)
 		DropOne();
 }
 
-// The oldest that has sent nothing, else the oldest that has only begun a
-// request, else, beyond kMaxReady, the newest.
+// The oldest that has sent nothing (looked at again: a host may have sent
+// its request since), else the oldest that has only begun a request (a
+// host sends its request in one write), else, beyond kMaxReady, the
+// newest. One found gone is the one, too.
 void WaitingPipes::DropOne()
 {
-	Refresh();
-	for (const Readiness rank : {Readiness::Silent, Readiness::Begun}) {
-		for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-			if (it->known == rank) {
-				entries_.erase(it);
-				return;
-			}
+	for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+		if (it->known != Readiness::Silent)
+			continue;
+		if (!Look(it->pipe, it->known) || it->known == Readiness::Silent) {
+			entries_.erase(it);
+			return;
+		}
+	}
+	for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+		if (it->known == Readiness::Begun) {
+			entries_.erase(it);
+			return;
 		}
 	}
 	if (entries_.size() > kMaxReady)
