@@ -162,9 +162,10 @@ bool PipeListener::Offer(Instance &instance, bool first, std::string &error)
 // board's name in turn from the one after the last taken, so that clients
 // taking the first instances again and again cannot leave a connection on
 // a later one untaken.
-Connection PipeListener::Accept(std::string &error)
+Connection PipeListener::Accept(std::string &error, bool admissionOnly)
 {
-	for (std::size_t i = 0; i < instances_.size(); ++i) {
+	const std::size_t looked = admissionOnly ? kAdmissionInstances : instances_.size();
+	for (std::size_t i = 0; i < looked; ++i) {
 		const bool admission = i < kAdmissionInstances;
 		const std::size_t index =
 		    admission ? i : kAdmissionInstances + (nextPublic_ + i - kAdmissionInstances) % kWaitingInstances;

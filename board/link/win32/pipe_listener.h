@@ -44,7 +44,9 @@ public:
 	// A connected instance, with another offered in its place; an invalid
 	// end when none is connected (any whose host went away already are
 	// offered again). `error` is set when no further instance can be offered.
-	Connection Accept(std::string &error);
+	// With `admissionOnly`, the instances under the board's name are left
+	// connected.
+	Connection Accept(std::string &error, bool admissionOnly = false);
 
 	// Lines for the user about what was found under the name and dealt with
 	// (a stale owner record replaced, another program's instances).

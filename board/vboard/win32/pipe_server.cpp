@@ -106,10 +106,18 @@ bool PipeServer::Run()
 	bool more = false;
 	for (;;) {
 		// The lowest signalled index is reported: ending first, then a new
-		// host; every connection is looked at below anyway. The listener is
-		// always watched: connections it has are taken off it at once.
+		// host; every connection is looked at below anyway. The admission
+		// pipe is always watched, the board's name while the waiting room
+		// has room (it gets room as the table does: the table admits from
+		// it at the end of every round, and a full table has a deadline).
+		// Instances left connected under the name meanwhile cost nothing,
+		// while taking each off to close it would cost several trips into
+		// the system (under Wine, to its one server, which hosts wait on).
+		const bool roomToWait = waiting_.Size() < WaitingPipes::kMaxWaiting;
+		const auto &connects = listener_->ConnectEvents();
 		std::vector<HANDLE> events{termination, stop_.Get()};
-		events.insert(events.end(), listener_->ConnectEvents().begin(), listener_->ConnectEvents().end());
+		events.insert(events.end(), connects.begin(),
+		              roomToWait ? connects.end() : connects.begin() + board_os::PipeListener::kAdmissionInstances);
 		const DWORD connectEvents = static_cast<DWORD>(events.size()) - 2;
 		for (const auto &link : links_) {
 			if (link->read.pending)
@@ -127,7 +135,7 @@ bool PipeServer::Run()
 			return true;
 		const ServiceTime now = ServiceClock::now();
 		if (woken >= WAIT_OBJECT_0 + 2 && woken < WAIT_OBJECT_0 + 2 + connectEvents)
-			Accept();
+			Accept(!roomToWait);
 		if (!listenError_.empty()) {
 			console_.Note("vboard: " + listenError_);
 			return false;
@@ -146,19 +154,21 @@ bool PipeServer::Run()
 }
 
 // Takes connected instances off the listener (a few per round), so that
-// instances are offered again.
-void PipeServer::Accept()
+// instances are offered again; with `admissionOnly`, those of the
+// admission pipe alone.
+void PipeServer::Accept(bool admissionOnly)
 {
 	for (std::size_t taken = 0; taken < kTakenPerRound; ++taken) {
-		board_os::Connection end = listener_->Accept(listenError_);
+		board_os::Connection end = listener_->Accept(listenError_, admissionOnly);
 		if (!end.Valid())
 			break;
+		// A client gone already (one that only looked whether a board is
+		// there) takes no place, and costs no look at who it was.
+		DWORD available = 0;
+		if (!::PeekNamedPipe(end.Get(), nullptr, 0, nullptr, &available, nullptr))
+			continue;
 		if (!board_os::ClientIsSameUser(end)) {
-			// Also a client gone already (one that only looked whether a
-			// board is there): nobody to tell.
-			DWORD available = 0;
-			if (::PeekNamedPipe(end.Get(), nullptr, 0, nullptr, &available, nullptr))
-				console_.Note("vboard: refused a connection from another user");
+			console_.Note("vboard: refused a connection from another user");
 			continue;
 		}
 		waiting_.Add(std::move(end));
@@ -173,18 +183,21 @@ bool PipeServer::AdmitWaiting(ServiceTime now)
 {
 	bool received = false;
 	while (!waiting_.Empty()) {
-		if (!service_.HasRoom(now) && !SilentPeerToReplace())
-			break;
+		const bool room = service_.HasRoom(now);
+		std::optional<PeerId> silent;
+		if (!room) {
+			silent = SilentPeerToReplace();
+			if (!silent)
+				break;
+			waiting_.Refresh();
+			if (waiting_.BestKnown() == WaitingPipes::Readiness::Silent)
+				break;
+		}
 		WaitingPipes::Readiness readiness = WaitingPipes::Readiness::Silent;
 		board_os::Connection end = waiting_.TakeBest(readiness);
 		if (!end.Valid())
 			break;
-		if (!service_.HasRoom(now)) {
-			const auto silent = SilentPeerToReplace();
-			if (readiness == WaitingPipes::Readiness::Silent || !silent) {
-				waiting_.PutBack(std::move(end), readiness);
-				break;
-			}
+		if (!room) {
 			console_.Trace("closed a connection that sent nothing to make room for one that did");
 			Lost(*silent);
 			service_.HasRoom(now);

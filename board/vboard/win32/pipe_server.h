@@ -41,7 +41,7 @@ private:
 
 	void HangUp(PeerId peer) override;
 	void Close(PeerId peer);
-	void Accept();
+	void Accept(bool admissionOnly);
 	bool AdmitWaiting(ServiceTime now);
 	std::optional<PeerId> SilentPeerToReplace() const;
 	// Takes what the link's finished operations did to the service and

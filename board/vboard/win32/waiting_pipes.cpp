@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 
 namespace vboard {
@@ -9,9 +10,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How often the clients of waiting pipes that had sent no whole request are
-// looked at again.
+// How often the clients of waiting pipes that had sent nothing are looked
+// at again, and for how long after they came: a host has sent its request
+// by then, a program that sends nothing stays as it is.
 constexpr auto kRefreshInterval = 2ms;
+constexpr auto kRefreshFor = 50ms;
 // How much of a waiting client's input is looked at: a host's first request
 // (an open) and then some.
 constexpr std::size_t kLookSize = 64;
@@ -44,7 +47,7 @@ void WaitingPipes::Add(board_os::Connection pipe)
 	Readiness readiness = Readiness::Silent;
 	if (!Look(pipe, readiness))
 		return;
-	entries_.push_back({std::move(pipe), readiness});
+	entries_.push_back({std::move(pipe), readiness, std::chrono::steady_clock::now()});
 	if (entries_.size() > kMaxWaiting)
 		DropOne();
 }
@@ -80,12 +83,20 @@ void WaitingPipes::Refresh()
 		return;
 	nextRefresh_ = now + kRefreshInterval;
 	for (auto it = entries_.begin(); it != entries_.end();) {
-		if (it->known != Readiness::Ready && !Look(it->pipe, it->known)) {
+		if (it->known == Readiness::Silent && now - it->came < kRefreshFor && !Look(it->pipe, it->known)) {
 			it = entries_.erase(it);
 			continue;
 		}
 		++it;
 	}
+}
+
+WaitingPipes::Readiness WaitingPipes::BestKnown() const
+{
+	Readiness best = Readiness::Silent;
+	for (const Entry &entry : entries_)
+		best = std::max(best, entry.known);
+	return best;
 }
 
 board_os::Connection WaitingPipes::TakeBest(Readiness &readiness)
@@ -105,7 +116,5 @@ board_os::Connection WaitingPipes::TakeBest(Readiness &readiness)
 	entries_.erase(best);
 	return pipe;
 }
-
-void WaitingPipes::PutBack(board_os::Connection pipe, Readiness readiness) { entries_.push_front({std::move(pipe), readiness}); }
 
 } // namespace vboard

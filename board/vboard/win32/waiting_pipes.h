@@ -31,23 +31,25 @@ public:
 	bool Empty() const { return entries_.empty(); }
 	std::size_t Size() const { return entries_.size(); }
 
-	// The best waiting pipe, taken out, and what its client has sent; invalid
-	// when none is left (those gone meanwhile are dropped).
+	// Looks again at those that had sent nothing when they came, lately
+	// (a host sends its request right after connecting), at most once a
+	// while: each look is a trip into the system that the holder's next
+	// request would wait behind. Those gone meanwhile are dropped.
+	void Refresh();
+	// What the best waiting pipe's client was last seen to have sent.
+	Readiness BestKnown() const;
+	// The best waiting pipe, taken out, and what its client has sent (after
+	// a Refresh); invalid when none is left.
 	board_os::Connection TakeBest(Readiness &readiness);
-	// A pipe taken that could not be admitted after all: first again.
-	void PutBack(board_os::Connection pipe, Readiness readiness);
 
 private:
 	struct Entry {
 		board_os::Connection pipe;
 		Readiness known;
+		std::chrono::steady_clock::time_point came;
 	};
 	// What the client of `pipe` has sent so far; false when it is gone.
 	bool Look(const board_os::Connection &pipe, Readiness &readiness);
-	// Looks again at those not known to have sent a request, at most once a
-	// while: each look is a trip into the system that the holder's next
-	// request would wait behind.
-	void Refresh();
 	void DropOne();
 
 	std::list<Entry> entries_;
