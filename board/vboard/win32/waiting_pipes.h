@@ -5,7 +5,8 @@
 // host's first), then one that has begun a request, then one that has sent
 // nothing; in the order they came among equals. However many come, there
 // is room for a host: past the limit, the oldest that has sent nothing is
-// closed at once, else the oldest that has only begun.
+// closed at once, else the oldest that has only begun. (While the limit is
+// reached, the server takes connections only off its admission pipe.)
 #pragma once
 
 #include <chrono>
