@@ -47,9 +47,18 @@ std::string UserPart(std::string user)
 	return user;
 }
 
-// $VBOARD_DIR, a name for a set of boards: a path (with '/', '\' or a
-// drive's ':') would name another set from each current directory and
-// drive, as "." and ".." would.
+// Whether `text` starts with a drive ("C:").
+bool StartsWithDrive(const std::string &text)
+{
+	return text.size() >= 2 && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) && text[1] == ':';
+}
+
+// $VBOARD_DIR as on Unix: a name for a set of boards, or a path from the
+// root ("/..." or "\..." (under Wine, a Unix path), "C:\...", "\\server\..."),
+// either a tag in the pipe names as it is. A relative path ("a/b", "a\b",
+// or a drive without a separator after it: "C:x") would name another set
+// from each current directory and drive, as "." and ".." would; a ':' but
+// a drive's names nothing.
 struct Tag {
 	std::string text;
 	std::string error;
@@ -62,10 +71,16 @@ Tag OverrideTag()
 		return {};
 	const std::string text = Narrow(value);
 	const std::string quoted = std::string(kSocketDirVariable) + "=" + text;
+	const std::string what = " (give a path from the root, or a name without '/', '\\' or ':' for a set of boards of your own)";
 	if (text == "." || text == "..")
-		return {{}, quoted + " is not a name for a set of boards (pick a name without '/', '\\' or ':')"};
-	if (text.find_first_of("/\\:") != std::string::npos)
-		return {{}, quoted + " is a path, which names no set of boards on Windows (pick a name without '/', '\\' or ':')"};
+		return {{}, quoted + " is not a name for a set of boards" + what};
+	const std::size_t afterDrive = StartsWithDrive(text) ? 2 : 0;
+	if (text.find(':', afterDrive) != std::string::npos)
+		return {{}, quoted + " is neither a name nor a path" + what};
+	if (afterDrive < text.size() && (text[afterDrive] == '/' || text[afterDrive] == '\\'))
+		return {text, {}};
+	if (afterDrive > 0 || text.find_first_of("/\\") != std::string::npos)
+		return {{}, quoted + " is a relative path, which names another set of boards from each current directory" + what};
 	return {text, {}};
 }
 

@@ -104,11 +104,12 @@ private:
 	std::string restore_;
 };
 
-// Paths name no set of boards: refused by the board and by show, each
-// saying why.
-TEST_F(PipeBoardTest, BoardDirPathsAreRefused)
+// Relative paths (the drive-relative "C:x" among them), "." and "..", and
+// ':' but a drive's, name no set of boards: refused by the board and by
+// show, each saying why.
+TEST_F(PipeBoardTest, RelativeBoardDirsAreRefused)
 {
-	for (const char *value : {".", "..", "foo/bar", "a\\b", "a:b", "C:x", "C:\\boards", "\\\\server\\share", "/tmp/x"}) {
+	for (const char *value : {".", "..", "foo/bar", "a\\b", "..\\x", "a:b", "C:x", "C:", "ab:c", "/x:y"}) {
 		const BoardDirSetting setting(value, set_.Name());
 		const std::string said = std::string("VBOARD_DIR=") + value + " is";
 		for (const std::vector<std::string> &args :
@@ -123,9 +124,9 @@ TEST_F(PipeBoardTest, BoardDirPathsAreRefused)
 	}
 }
 
-// Names that differ, if only in case or in a character a pipe name once
-// had in common with another, name boards of their own: each plugs in
-// beside the others and its pipe is its own.
+// Names and paths from the root that differ, if only in case or in a
+// character a pipe name once had in common with another, name boards of
+// their own: each plugs in beside the others and its pipe is its own.
 TEST_F(PipeBoardTest, DifferentBoardDirNamesNeverShareAPipe)
 {
 	const std::string base = set_.Name();
@@ -134,10 +135,14 @@ TEST_F(PipeBoardTest, DifferentBoardDirNamesNeverShareAPipe)
 		std::string address;
 	};
 	std::vector<Started> boards;
-	for (const char *suffix : {"-a_b", "-A_B", "-a_B", "-a%5Fb", "-a%5fb", "-\xc3\xa9", "-\xc3\x89"}) {
-		const BoardDirSetting setting(base + suffix, base);
-		Started started{std::make_unique<board_testing::BoardProcess>(VBoardExe(), base + suffix, 0), {}};
-		ASSERT_TRUE(started.board->Ready()) << suffix;
+	const std::vector<std::string> values = {base + "-a_b",           base + "-A_B",           base + "-a_B",
+	                                         base + "-a%5Fb",         base + "-a%5fb",         base + "-\xc3\xa9",
+	                                         base + "-\xc3\x89",      "C:\\" + base + "\\a_b", "C:/" + base + "/a_b",
+	                                         "/tmp/" + base + "/a_b", "\\" + base + "\\a_b"};
+	for (const std::string &value : values) {
+		const BoardDirSetting setting(value, base);
+		Started started{std::make_unique<board_testing::BoardProcess>(VBoardExe(), value, 0), {}};
+		ASSERT_TRUE(started.board->Ready()) << value;
 		started.address = started.board->Address();
 		boards.push_back(std::move(started));
 	}
