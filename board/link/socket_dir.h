@@ -12,8 +12,11 @@
 // with no access for group or others; the board creates them 0700 if missing.
 //
 // Windows: named pipes \\.\pipe\vboard-<user>[-<tag>]-board-N, where
-// <tag> is $VBOARD_DIR with path separators and colons as '_' (no directory
-// is made); "dir" below is the part before "-board-N".
+// <tag> is $VBOARD_DIR, a name without '/', '\' or ':' (not "." or "..")
+// or a path from the root ("/x", "\x", "C:\x"; a relative one, "C:x"
+// included, is refused), with every byte but a lower-case letter, a digit,
+// '.', '_' and '-' as "%XX", so that different values never share a pipe
+// (no directory is made); "dir" below is the part before "-board-N".
 #pragma once
 
 #include <cstdint>

@@ -43,13 +43,6 @@ IoStatus Transfer(const Connection &pipe, bool write, void *data, std::size_t si
 
 } // namespace
 
-std::wstring OwnerRecordName(const std::wstring &pipeName)
-{
-	// "\\.\pipe\vboard-..." -> "Local\vboard-...".
-	const std::wstring::size_type last = pipeName.rfind(L'\\');
-	return L"Local\\" + pipeName.substr(last + 1);
-}
-
 std::wstring AdmissionPipeName(const std::wstring &pipeName, uint64_t key)
 {
 	wchar_t hex[17];
@@ -60,24 +53,6 @@ std::wstring AdmissionPipeName(const std::wstring &pipeName, uint64_t key)
 }
 
 namespace {
-
-// What the board owning pipe `name` recorded; a process id of 0 when no
-// board owns the name.
-OwnerRecord OwnerOf(const std::wstring &name)
-{
-	OwnerRecord owner;
-	const KernelHandle record(::OpenFileMappingW(FILE_MAP_READ, FALSE, OwnerRecordName(name).c_str()));
-	if (!record.Valid())
-		return owner;
-	const void *view = ::MapViewOfFile(record.Get(), FILE_MAP_READ, 0, 0, sizeof(OwnerRecord));
-	if (!view)
-		return owner;
-	const auto *published = static_cast<const volatile OwnerRecord *>(view);
-	owner.processId = published->processId;
-	owner.admissionKey = published->admissionKey;
-	::UnmapViewOfFile(view);
-	return owner;
-}
 
 bool ServedBy(HANDLE pipe, DWORD owner)
 {
@@ -112,8 +87,10 @@ Connection ConnectLocal(const std::string &path, Deadline giveUp)
 	const std::wstring name = Widen(path);
 	if (name.empty())
 		return {};
-	const OwnerRecord owner = OwnerOf(name);
-	if (owner.processId == 0)
+	// Only the instances of the process the record names, and only when that
+	// is a running board of this user.
+	const OwnerRecord owner = ReadOwnerRecord(name);
+	if (!IsRunningBoard(owner.processId))
 		return {};
 	const std::wstring admission = owner.admissionKey ? AdmissionPipeName(name, owner.admissionKey) : std::wstring();
 	for (;;) {

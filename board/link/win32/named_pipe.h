@@ -2,8 +2,8 @@
 // board, byte streams, handles not inherited by child processes, same-user
 // peers only, I/O bounded by a deadline: blocking calls that a watchdog
 // cancels when they are due, io_deadline.h), and what the board's serving
-// end (pipe_listener.h) and its hosts share: the owner record and the
-// admission pipe. A host's end is synchronous; the board's ends are
+// end (pipe_listener.h) and its hosts share: the admission pipe (and the
+// owner record, owner_record.h). A host's end is synchronous; the board's ends are
 // overlapped and served by its own loop.
 #pragma once
 
@@ -11,20 +11,9 @@
 #include <string>
 
 #include "link/transport.h"
+#include "owner_record.h"
 
 namespace board_os {
-
-// The name of the record in which the board serving pipe `pipeName` keeps
-// its process id: a named object in this session, under the same user-only
-// security as the pipe, whose existence also claims the name.
-std::wstring OwnerRecordName(const std::wstring &pipeName);
-
-// What the owner record holds.
-struct OwnerRecord {
-	uint32_t processId = 0;
-	uint32_t unused = 0;
-	uint64_t admissionKey = 0; // names the admission pipe; 0: none
-};
 
 // The second pipe of the board owning `pipeName`, under the same security,
 // named by a key found only in its owner record: programs that connect in a

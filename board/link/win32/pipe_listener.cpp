@@ -42,24 +42,6 @@ uint64_t NewAdmissionKey()
 	return key ? key : 1;
 }
 
-// Creates the owner record of pipe `name` with `owner` in it; invalid when
-// it exists already (another board owns the name).
-KernelHandle RecordOwner(const std::wstring &name, const OwnerRecord &owner, SECURITY_ATTRIBUTES &attributes)
-{
-	KernelHandle record(::CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0, sizeof(OwnerRecord),
-	                                         OwnerRecordName(name).c_str()));
-	if (!record.Valid() || ::GetLastError() == ERROR_ALREADY_EXISTS)
-		return {};
-	void *view = ::MapViewOfFile(record.Get(), FILE_MAP_WRITE, 0, 0, sizeof(OwnerRecord));
-	if (!view)
-		return {};
-	auto *published = static_cast<volatile OwnerRecord *>(view);
-	published->admissionKey = owner.admissionKey;
-	published->processId = owner.processId;
-	::UnmapViewOfFile(view);
-	return record;
-}
-
 } // namespace
 
 struct PipeListener::Instance {
@@ -86,16 +68,18 @@ std::unique_ptr<PipeListener> PipeListener::Listen(const std::string &path, std:
 		error = path + ": " + SystemMessage(::GetLastError());
 		return nullptr;
 	}
-	SECURITY_ATTRIBUTES attributes{sizeof attributes, listener->securityDescriptor_, FALSE};
 	OwnerRecord owner;
 	owner.processId = ::GetCurrentProcessId();
 	owner.admissionKey = NewAdmissionKey();
 	listener->admissionName_ = AdmissionPipeName(listener->name_, owner.admissionKey);
-	listener->claim_ = RecordOwner(listener->name_, owner, attributes);
-	if (!listener->claim_.Valid()) {
-		error = path + ": another board is already running there";
+	OwnerClaim claim = ClaimOwnerRecord(listener->name_, owner, sid);
+	if (!claim.record.Valid()) {
+		error = path + ": " + claim.error;
 		return nullptr;
 	}
+	listener->claim_ = std::move(claim.record);
+	if (!claim.replaced.empty())
+		listener->notes_.push_back(path + ": " + claim.replaced);
 	// The admission pipe's instances first: the lowest signalled event is
 	// served first.
 	for (int i = 0; i < kInstances; ++i) {
@@ -132,10 +116,20 @@ bool PipeListener::Offer(Instance &instance, bool first, std::string &error)
 	const std::wstring &name = instance.admission ? admissionName_ : name_;
 	instance.pipe = KernelHandle(
 	    ::CreateNamedPipeW(name.c_str(), openMode, pipeMode, PIPE_UNLIMITED_INSTANCES, kPipeBuffer, kPipeBuffer, 0, &attributes));
+	if (!instance.pipe.Valid() && first && ::GetLastError() == ERROR_ACCESS_DENIED) {
+		// Instances of another process under the name, which is this board's
+		// (it holds the owner record): served beside them, as hosts skip them.
+		notes_.push_back(Narrow(name) + ": another program serves instances under this name; hosts skip them");
+		instance.pipe = KernelHandle(::CreateNamedPipeW(name.c_str(), openMode & ~FILE_FLAG_FIRST_PIPE_INSTANCE, pipeMode,
+		                                                PIPE_UNLIMITED_INSTANCES, kPipeBuffer, kPipeBuffer, 0, &attributes));
+		if (!instance.pipe.Valid()) {
+			error = Narrow(name) + ": another program serves this name and lets the board serve none beside it (" +
+			        SystemMessage(::GetLastError()) + "; end that program)";
+			return false;
+		}
+	}
 	if (!instance.pipe.Valid()) {
-		const DWORD code = ::GetLastError();
-		error = Narrow(name) + ": " +
-		        (first && code == ERROR_ACCESS_DENIED ? "another board is already running there" : SystemMessage(code));
+		error = Narrow(name) + ": " + SystemMessage(::GetLastError());
 		return false;
 	}
 	// A client that came and went again between create and connect (one that
@@ -168,9 +162,10 @@ bool PipeListener::Offer(Instance &instance, bool first, std::string &error)
 // board's name in turn from the one after the last taken, so that clients
 // taking the first instances again and again cannot leave a connection on
 // a later one untaken.
-Connection PipeListener::Accept(std::string &error)
+Connection PipeListener::Accept(std::string &error, bool admissionOnly)
 {
-	for (std::size_t i = 0; i < instances_.size(); ++i) {
+	const std::size_t looked = admissionOnly ? kAdmissionInstances : instances_.size();
+	for (std::size_t i = 0; i < looked; ++i) {
 		const bool admission = i < kAdmissionInstances;
 		const std::size_t index =
 		    admission ? i : kAdmissionInstances + (nextPublic_ + i - kAdmissionInstances) % kWaitingInstances;

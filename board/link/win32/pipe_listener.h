@@ -4,10 +4,11 @@
 //
 // Only this user may open the pipe (its security descriptor grants nobody
 // else), remote clients are rejected, and two boards never serve the same
-// name: the first instance is created with FILE_FLAG_FIRST_PIPE_INSTANCE,
-// and the owner record (OwnerRecordName), which hosts read to tell the
-// board's instances from another process's, guards systems that ignore the
-// flag. The record also names the admission pipe, whose instances wait
+// name: the owner record (owner_record.h), which hosts read to tell the
+// board's instances from another process's, claims it. Instances another
+// program serves under the name (the first instance is created with
+// FILE_FLAG_FIRST_PIPE_INSTANCE to notice them) are left beside the
+// board's. The record also names the admission pipe, whose instances wait
 // for hosts that read it.
 #pragma once
 
@@ -43,7 +44,13 @@ public:
 	// A connected instance, with another offered in its place; an invalid
 	// end when none is connected (any whose host went away already are
 	// offered again). `error` is set when no further instance can be offered.
-	Connection Accept(std::string &error);
+	// With `admissionOnly`, the instances under the board's name are left
+	// connected.
+	Connection Accept(std::string &error, bool admissionOnly = false);
+
+	// Lines for the user about what was found under the name and dealt with
+	// (a stale owner record replaced, another program's instances).
+	const std::vector<std::string> &Notes() const { return notes_; }
 
 private:
 	struct Instance;
@@ -58,6 +65,7 @@ private:
 	KernelHandle claim_;                 // the owner record
 	std::vector<std::unique_ptr<Instance>> instances_;
 	std::vector<void *> events_;
+	std::vector<std::string> notes_;
 	std::size_t nextPublic_ = 0; // where the look for a connection under the board's name starts
 };
 

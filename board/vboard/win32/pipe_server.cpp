@@ -9,20 +9,10 @@
 namespace vboard {
 namespace {
 
-// How many connected hosts wait for room in the table at most; beyond, the
-// listener's instances are left connected until there is room.
-constexpr std::size_t kMaxWaiting = 64;
-// Instances taken off the listener per round: each costs several trips into
-// the system (under Wine, to its server), which the holder's next request
-// would wait behind.
+// Instances taken off the listener per round: each costs several trips
+// into the system (under Wine, to its server), which the holder's next
+// request would wait behind.
 constexpr std::size_t kTakenPerRound = 4;
-
-// Whether the client of `pipe` is still there, and how many bytes it sent.
-bool StillThere(const board_os::Connection &pipe, DWORD &available)
-{
-	available = 0;
-	return ::PeekNamedPipe(pipe.Get(), nullptr, 0, nullptr, &available, nullptr);
-}
 
 // Termination, stop, and each waiting instance of the pipe.
 constexpr DWORD kOwnHandles = 2 + board_os::PipeListener::kInstances;
@@ -74,6 +64,7 @@ struct PipeServer::Link {
 	Channel write;
 	uint8_t input[16384];
 	std::vector<uint8_t> sending; // the bytes of the write in flight
+	bool heard = false;           // its client has sent something
 
 	bool Open() const { return pipe.Valid(); }
 	void Close()
@@ -81,6 +72,7 @@ struct PipeServer::Link {
 		read.Cancel(pipe.Get());
 		write.Cancel(pipe.Get());
 		pipe.Reset();
+		heard = false;
 	}
 };
 
@@ -114,12 +106,18 @@ bool PipeServer::Run()
 	bool more = false;
 	for (;;) {
 		// The lowest signalled index is reported: ending first, then a new
-		// host; every connection is looked at below anyway. Instances that
-		// have a host are not waited on while the hosts waiting for room
-		// are as many as may wait.
+		// host; every connection is looked at below anyway. The admission
+		// pipe is always watched, the board's name while the waiting room
+		// has room (it gets room as the table does: the table admits from
+		// it at the end of every round, and a full table has a deadline).
+		// Instances left connected under the name meanwhile cost nothing,
+		// while taking each off to close it would cost several trips into
+		// the system (under Wine, to its one server, which hosts wait on).
+		const bool roomToWait = waiting_.Size() < WaitingPipes::kMaxWaiting;
+		const auto &connects = listener_->ConnectEvents();
 		std::vector<HANDLE> events{termination, stop_.Get()};
-		if (waiting_.size() < kMaxWaiting)
-			events.insert(events.end(), listener_->ConnectEvents().begin(), listener_->ConnectEvents().end());
+		events.insert(events.end(), connects.begin(),
+		              roomToWait ? connects.end() : connects.begin() + board_os::PipeListener::kAdmissionInstances);
 		const DWORD connectEvents = static_cast<DWORD>(events.size()) - 2;
 		for (const auto &link : links_) {
 			if (link->read.pending)
@@ -136,76 +134,89 @@ bool PipeServer::Run()
 		if (woken == WAIT_OBJECT_0 || woken == WAIT_OBJECT_0 + 1)
 			return true;
 		const ServiceTime now = ServiceClock::now();
-		if ((woken >= WAIT_OBJECT_0 + 2 && woken < WAIT_OBJECT_0 + 2 + connectEvents) || acceptPaused_)
-			Accept(now);
+		if (woken >= WAIT_OBJECT_0 + 2 && woken < WAIT_OBJECT_0 + 2 + connectEvents)
+			Accept(!roomToWait);
 		if (!listenError_.empty()) {
 			console_.Note("vboard: " + listenError_);
 			return false;
 		}
+		more = AdmitWaiting(now);
 		for (PeerId peer = 0; peer < links_.size(); ++peer)
 			Pump(peer, now);
-		more = service_.ServeTurn(now);
+		more = service_.ServeTurn(now) || more;
 		for (PeerId peer = 0; peer < links_.size(); ++peer)
 			more = Pump(peer, now) || more;
+		// What the turn closed makes room for those waiting: admitted now,
+		// not when something next happens on a pipe.
+		more = AdmitWaiting(now) || more;
 		Redraw();
 	}
 }
 
-// A pipe has no listen queue: connected instances are taken off the
-// listener as they come (a few per round), so that instances are offered
-// again, and wait here while the table has no room. Hosts that have sent
-// their first request go first.
-void PipeServer::Accept(ServiceTime now)
+// Takes connected instances off the listener (a few per round), so that
+// instances are offered again; with `admissionOnly`, those of the
+// admission pipe alone.
+void PipeServer::Accept(bool admissionOnly)
 {
-	for (std::size_t taken = 0; taken < kTakenPerRound && waiting_.size() < kMaxWaiting; ++taken) {
-		board_os::Connection end = listener_->Accept(listenError_);
+	for (std::size_t taken = 0; taken < kTakenPerRound; ++taken) {
+		board_os::Connection end = listener_->Accept(listenError_, admissionOnly);
 		if (!end.Valid())
 			break;
-		// A client already gone (one that only looked whether a board is
-		// there) takes no place.
+		// A client gone already (one that only looked whether a board is
+		// there) takes no place, and costs no look at who it was.
 		DWORD available = 0;
-		if (!StillThere(end, available))
+		if (!::PeekNamedPipe(end.Get(), nullptr, 0, nullptr, &available, nullptr))
 			continue;
 		if (!board_os::ClientIsSameUser(end)) {
 			console_.Note("vboard: refused a connection from another user");
 			continue;
 		}
-		waiting_.push_back(std::move(end));
+		waiting_.Add(std::move(end));
 	}
-	while (!waiting_.empty() && service_.HasRoom(now)) {
-		board_os::Connection end = NextWaiting();
+}
+
+// Admits the best of those waiting while the table has room. A client that
+// has sent something takes the place of one that has sent nothing, even in
+// its grace: the grace is the chance to send a first request. True when a
+// request came with them.
+bool PipeServer::AdmitWaiting(ServiceTime now)
+{
+	bool received = false;
+	while (!waiting_.Empty()) {
+		const bool room = service_.HasRoom(now);
+		std::optional<PeerId> silent;
+		if (!room) {
+			silent = SilentPeerToReplace();
+			if (!silent)
+				break;
+			waiting_.Refresh();
+			if (waiting_.BestKnown() == WaitingPipes::Readiness::Silent)
+				break;
+		}
+		WaitingPipes::Readiness readiness = WaitingPipes::Readiness::Silent;
+		board_os::Connection end = waiting_.TakeBest(readiness);
 		if (!end.Valid())
 			break;
+		if (!room) {
+			console_.Trace("closed a connection that sent nothing to make room for one that did");
+			Lost(*silent);
+			service_.HasRoom(now);
+		}
 		const PeerId peer = service_.Admit(now);
 		links_[peer]->pipe = std::move(end);
 		// A host sends its first request right after connecting: take it now.
-		Pump(peer, now);
+		received = Pump(peer, now) || received;
 	}
-	acceptPaused_ = !waiting_.empty();
+	return received;
 }
 
-// The first waiting host that has sent something, else the first waiting;
-// those gone meanwhile are dropped.
-board_os::Connection PipeServer::NextWaiting()
+// A peer whose client has sent nothing since it was admitted.
+std::optional<PeerId> PipeServer::SilentPeerToReplace() const
 {
-	auto chosen = waiting_.end();
-	for (auto it = waiting_.begin(); it != waiting_.end();) {
-		DWORD available = 0;
-		if (!StillThere(*it, available)) {
-			it = waiting_.erase(it);
-			continue;
-		}
-		if (chosen == waiting_.end() || available > 0)
-			chosen = it;
-		if (available > 0)
-			break;
-		++it;
-	}
-	if (chosen == waiting_.end())
-		return {};
-	board_os::Connection end = std::move(*chosen);
-	waiting_.erase(chosen);
-	return end;
+	for (PeerId peer = 0; peer < links_.size(); ++peer)
+		if (links_[peer]->Open() && !links_[peer]->heard)
+			return peer;
+	return std::nullopt;
 }
 
 bool PipeServer::Pump(PeerId peer, ServiceTime now)
@@ -242,6 +253,7 @@ bool PipeServer::Pump(PeerId peer, ServiceTime now)
 			}
 			service_.Received(peer, {link.input, moved});
 			received = received || moved > 0;
+			link.heard = link.heard || moved > 0;
 		}
 		if (!link.read.pending && service_.WantsInput(peer)) {
 			progressed = true;

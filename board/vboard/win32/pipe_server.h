@@ -4,8 +4,8 @@
 // pipe I/O is overlapped, so no peer ever blocks the board.
 #pragma once
 
-#include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "link/win32/pipe_listener.h"
 #include "peer_service.h"
 #include "text_snapshots.h"
+#include "waiting_pipes.h"
 
 namespace vboard {
 
@@ -40,8 +41,9 @@ private:
 
 	void HangUp(PeerId peer) override;
 	void Close(PeerId peer);
-	void Accept(ServiceTime now);
-	board_os::Connection NextWaiting();
+	void Accept(bool admissionOnly);
+	bool AdmitWaiting(ServiceTime now);
+	std::optional<PeerId> SilentPeerToReplace() const;
 	// Takes what the link's finished operations did to the service and
 	// starts the next ones (the reply waiting, a read when input is wanted)
 	// until one is in flight. True when bytes arrived.
@@ -59,8 +61,7 @@ private:
 	PeerService service_;
 	std::vector<std::unique_ptr<Link>> links_; // by service slot
 	std::string listenError_;
-	std::list<board_os::Connection> waiting_; // connected hosts the table has no room for yet
-	bool acceptPaused_ = false;               // some wait
+	WaitingPipes waiting_; // connected hosts the table has no room for yet
 };
 
 } // namespace vboard

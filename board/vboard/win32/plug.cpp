@@ -30,7 +30,11 @@ bool Plug::In(const std::string &path, uint32_t number, std::string &error)
 {
 	state_->listener = board_os::PipeListener::Listen(path, error);
 	state_->number = number;
-	return state_->listener != nullptr;
+	if (!state_->listener)
+		return false;
+	for (const std::string &note : state_->listener->Notes())
+		std::fprintf(stderr, "vboard: %s\n", note.c_str());
+	return true;
 }
 
 // The options that need another way in (--serial, --window) are refused by

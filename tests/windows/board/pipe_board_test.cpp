@@ -8,6 +8,7 @@
 #include <aclapi.h>
 #include <sddl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,71 @@ TEST_F(PipeBoardTest, PipesLetInOnlyThisUser)
 	ExpectOnlyThisUser(admission);
 	EXPECT_NE(ServerOf(admission), 0u);
 	EXPECT_EQ(ServerOf(admission), ServerOf(pipe));
+}
+
+// VBOARD_DIR as this process's and its children's environment while the
+// object lives; the set of the test's own again afterwards.
+class BoardDirSetting {
+public:
+	BoardDirSetting(const std::string &value, std::string restore) : restore_(std::move(restore)) { Set(value); }
+	~BoardDirSetting() { Set(restore_); }
+	BoardDirSetting(const BoardDirSetting &) = delete;
+	BoardDirSetting &operator=(const BoardDirSetting &) = delete;
+
+private:
+	static void Set(const std::string &value) { ::_wputenv((L"VBOARD_DIR=" + board_os::Widen(value)).c_str()); }
+	std::string restore_;
+};
+
+// Relative paths (the drive-relative "C:x" among them), "." and "..", and
+// ':' but a drive's, name no set of boards: refused by the board and by
+// show, each saying why.
+TEST_F(PipeBoardTest, RelativeBoardDirsAreRefused)
+{
+	for (const char *value : {".", "..", "foo/bar", "a\\b", "..\\x", "a:b", "C:x", "C:", "ab:c", "/x:y"}) {
+		const BoardDirSetting setting(value, set_.Name());
+		const std::string said = std::string("VBOARD_DIR=") + value + " is";
+		for (const std::vector<std::string> &args :
+		     {std::vector<std::string>{"--board", "7"}, std::vector<std::string>{"show", "--board", "7"}}) {
+			std::vector<std::string> argv{VBoardExe()};
+			argv.insert(argv.end(), args.begin(), args.end());
+			int code = -1;
+			const std::string out = board_testing::RunAndCapture(argv, &code, true);
+			EXPECT_EQ(code, 1) << value << " " << args[0] << ": " << out;
+			EXPECT_NE(out.find(said), std::string::npos) << value << " " << args[0] << ": " << out;
+		}
+	}
+}
+
+// Names and paths from the root that differ, if only in case or in a
+// character a pipe name once had in common with another, name boards of
+// their own: each plugs in beside the others and its pipe is its own.
+TEST_F(PipeBoardTest, DifferentBoardDirNamesNeverShareAPipe)
+{
+	const std::string base = set_.Name();
+	struct Started {
+		std::unique_ptr<board_testing::BoardProcess> board;
+		std::string address;
+	};
+	std::vector<Started> boards;
+	const std::vector<std::string> values = {base + "-a_b",           base + "-A_B",           base + "-a_B",
+	                                         base + "-a%5Fb",         base + "-a%5fb",         base + "-\xc3\xa9",
+	                                         base + "-\xc3\x89",      "C:\\" + base + "\\a_b", "C:/" + base + "/a_b",
+	                                         "/tmp/" + base + "/a_b", "\\" + base + "\\a_b"};
+	for (const std::string &value : values) {
+		const BoardDirSetting setting(value, base);
+		Started started{std::make_unique<board_testing::BoardProcess>(VBoardExe(), value, 0), {}};
+		ASSERT_TRUE(started.board->Ready()) << value;
+		started.address = started.board->Address();
+		boards.push_back(std::move(started));
+	}
+	for (std::size_t i = 0; i < boards.size(); ++i) {
+		board_os::Connection pipe = board_os::ConnectLocal(boards[i].address);
+		ASSERT_TRUE(pipe.Valid()) << boards[i].address;
+		EXPECT_EQ(ServerOf(pipe), static_cast<ULONG>(boards[i].board->Pid())) << boards[i].address;
+		for (std::size_t j = 0; j < i; ++j)
+			EXPECT_NE(boards[i].address, boards[j].address);
+	}
 }
 
 struct UnavailableOption {

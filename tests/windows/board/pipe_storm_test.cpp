@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "board_fixture.h"
 #include "link/transport.h"
@@ -74,9 +76,116 @@ TEST_F(PipeStormTest, EveryOpenSucceedsAndTheHolderIsNeverDisturbed)
 	    {"32 threads connecting and dropping", board_testing::ConnectAndDrop, 32},
 	    {"a peer reconnecting", board_testing::Reconnect, 1},
 	    {"a process serving 8 instances of its own under the name", board_testing::Impostor, 1},
+	    {"4 threads sending an open and dropping", board_testing::SendAndDrop, 4},
+	    {"2,000 silent connections made again as they are closed", board_testing::SilentCrowd, 16},
+	    {"2,000 half-sent requests made again as they are closed", board_testing::HalfSentCrowd, 16},
 	};
 	for (const Storm &storm : storms)
 		ExpectUndisturbed(storm);
+}
+
+// A host gets the board after bursts that leave every slot closing at once:
+// it opens within a while (a board gone deaf never answers again), and
+// then every time.
+void ExpectTheBoardAnswers(const char *after)
+{
+	const auto giveUp = Clock::now() + 10s;
+	BRT_HANDLE handle = 0;
+	while (handle == 0 && Clock::now() < giveUp)
+		handle = BRT_Open(0);
+	ASSERT_NE(handle, 0u) << after << ": no open succeeded within 10 s";
+	EXPECT_EQ(BRT_Close(handle), BRT_SUCCESS) << after;
+	for (int i = 0; i < 10; ++i) {
+		handle = BRT_Open(0);
+		ASSERT_NE(handle, 0u) << after << ": open " << i;
+		EXPECT_EQ(BRT_Initialize(handle), BRT_SUCCESS) << after << ": open " << i;
+		EXPECT_EQ(BRT_Close(handle), BRT_SUCCESS) << after << ": open " << i;
+	}
+}
+
+// `count` connections at once, each sending `frame` and left open until
+// the board drops it.
+void Burst(const std::string &address, int count, const std::vector<uint8_t> &frame)
+{
+	std::vector<board_os::Connection> pipes;
+	for (int i = 0; i < count; ++i) {
+		board_os::Connection pipe = board_os::ConnectLocal(address);
+		if (pipe.Valid())
+			board_os::SendAll(pipe, frame.data(), frame.size(), Clock::now() + 1s);
+		pipes.push_back(std::move(pipe));
+	}
+	for (board_os::Connection &pipe : pipes) {
+		uint8_t reply[64];
+		std::size_t received = 0;
+		while (pipe.Valid() &&
+		       board_os::Receive(pipe, reply, sizeof reply, Clock::now() + 2s, received) == board_os::IoStatus::Ok) {
+		}
+	}
+}
+
+// Connections made by 4 threads for a while and kept, silent, beyond what
+// the board's table and its waiting room hold; then each sends `frame` at
+// once, which makes the board close every one it has admitted in one turn.
+void SilentThenAllAtOnce(const std::string &address, const std::vector<uint8_t> &frame)
+{
+	std::mutex mutex;
+	std::vector<board_os::Connection> pipes;
+	std::vector<std::thread> connecting;
+	const auto end = Clock::now() + 300ms;
+	for (int i = 0; i < 4; ++i)
+		connecting.emplace_back([&] {
+			while (Clock::now() < end) {
+				board_os::Connection pipe = board_os::ConnectLocal(address, Clock::now() + 50ms);
+				const std::lock_guard<std::mutex> lock(mutex);
+				if (pipe.Valid())
+					pipes.push_back(std::move(pipe));
+			}
+		});
+	for (std::thread &thread : connecting)
+		thread.join();
+	for (const board_os::Connection &pipe : pipes)
+		board_os::SendAll(pipe, frame.data(), frame.size(), Clock::now() + 50ms);
+	std::this_thread::sleep_for(100ms);
+}
+
+TEST_F(PipeStormTest, BurstsThatCloseEverySlotLeaveTheBoardAnswering)
+{
+	// A request frame whose protocol version is wrong, and a length prefix
+	// announcing more than any request.
+	const std::vector<uint8_t> malformed = {24, 0, 0, 0, 1, 0xEE, 0, 0, 0, 0, 0, 0, 0, 0,
+	                                        0,  0, 0, 0, 0, 0,    0, 0, 0, 0, 0, 0, 0, 0};
+	const std::vector<uint8_t> oversized = {0xFF, 0xFF, 0xFF, 0x7F};
+	Burst(board_->Address(), 64, malformed);
+	ExpectTheBoardAnswers("64 malformed requests at once");
+	Burst(board_->Address(), 64, oversized);
+	ExpectTheBoardAnswers("64 oversized length prefixes at once");
+	SilentThenAllAtOnce(board_->Address(), oversized);
+	ExpectTheBoardAnswers("silent connections beyond the table sending oversized length prefixes at once");
+}
+
+// A stopped board (a debugger, a suspended job, a machine under heavy
+// load) with many threads opening it: every open times out, and once the
+// board continues, a host opens it.
+TEST_F(PipeStormTest, AStoppedBoardWithManyOpeningThreadsAnswersOnceContinued)
+{
+	board_->Suspend();
+	std::atomic<int> failed{0};
+	std::vector<std::thread> hosts;
+	for (int i = 0; i < 40; ++i)
+		hosts.emplace_back([&failed] {
+			const BRT_HANDLE handle = BRT_Open(0);
+			if (handle == 0)
+				++failed;
+			else
+				BRT_Close(handle);
+		});
+	for (std::thread &host : hosts)
+		host.join();
+	board_->Resume();
+	EXPECT_EQ(failed, 40);
+	ExpectTheBoardAnswers("40 threads opening the stopped board");
+	const board_testing::StormThreads crowd(board_testing::SendAndDrop, 4, board_->Address());
+	ExpectTheBoardAnswers("4 threads sending an open and dropping");
 }
 
 TEST_F(PipeStormTest, OnlyAnImpostorServingMeansNoBoard)

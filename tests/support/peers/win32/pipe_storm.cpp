@@ -4,8 +4,10 @@
 
 #include <deque>
 #include <functional>
+#include <span>
 
 #include "link/win32/kernel_handle.h"
+#include "link/wire.h"
 #include "link/win32/utf8.h"
 
 namespace board_testing {
@@ -18,7 +20,68 @@ HANDLE OpenPipe(const std::wstring &name)
 	return ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
+// A crowd's work: kCrowdPerThread connections, each made again soon after
+// the board has closed it (while instances are free), sending `first` and
+// then nothing.
+void Crowd(const std::wstring &name, const std::atomic<bool> &stop, std::span<const uint8_t> first)
+{
+	std::vector<HANDLE> pipes(kCrowdPerThread, INVALID_HANDLE_VALUE);
+	while (!stop) {
+		bool busy = false; // every instance was taken: tried again in the next pass
+		for (HANDLE &pipe : pipes) {
+			if (stop)
+				break;
+			DWORD available = 0;
+			if (pipe != INVALID_HANDLE_VALUE && ::PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr))
+				continue;
+			if (pipe != INVALID_HANDLE_VALUE)
+				::CloseHandle(pipe);
+			pipe = busy ? INVALID_HANDLE_VALUE : OpenPipe(name);
+			busy = pipe == INVALID_HANDLE_VALUE;
+			DWORD written = 0;
+			if (pipe != INVALID_HANDLE_VALUE && !first.empty())
+				::WriteFile(pipe, first.data(), static_cast<DWORD>(first.size()), &written, nullptr);
+		}
+		// A pass over every connection is a trip into the system each (under
+		// Wine, all to its one server): a crowd, not a storm of looks.
+		::Sleep(5);
+	}
+	for (const HANDLE pipe : pipes)
+		if (pipe != INVALID_HANDLE_VALUE)
+			::CloseHandle(pipe);
+}
+
+// A whole request to open board 0.
+const std::vector<uint8_t> &OpenRequest()
+{
+	static const std::vector<uint8_t> frame = [] {
+		wire::Request open;
+		open.op = wire::Op::Open;
+		return wire::EncodeRequest(open);
+	}();
+	return frame;
+}
+
 } // namespace
+
+void SilentCrowd(const std::wstring &name, const std::atomic<bool> &stop) { Crowd(name, stop, {}); }
+
+void HalfSentCrowd(const std::wstring &name, const std::atomic<bool> &stop)
+{
+	Crowd(name, stop, std::span<const uint8_t>(OpenRequest()).first(6));
+}
+
+void SendAndDrop(const std::wstring &name, const std::atomic<bool> &stop)
+{
+	while (!stop) {
+		const HANDLE pipe = OpenPipe(name);
+		if (pipe == INVALID_HANDLE_VALUE)
+			continue;
+		DWORD written = 0;
+		::WriteFile(pipe, OpenRequest().data(), static_cast<DWORD>(OpenRequest().size()), &written, nullptr);
+		::CloseHandle(pipe);
+	}
+}
 
 // Connects and drops again at once, as fast as it can.
 void ConnectAndDrop(const std::wstring &name, const std::atomic<bool> &stop)

@@ -1,7 +1,8 @@
 // Other programs of the board's user storming its pipe, for tests and
 // benchmarks: threads connecting and dropping in a loop, a peer
-// reconnecting, and an impostor serving instances of its own under the
-// board's pipe name.
+// reconnecting, an impostor serving instances of its own under the
+// board's pipe name, and crowds of connections that send nothing or half
+// a request.
 #pragma once
 
 #include <atomic>
@@ -20,6 +21,16 @@ void ConnectAndDrop(const std::wstring &name, const std::atomic<bool> &stop);
 void Reconnect(const std::wstring &name, const std::atomic<bool> &stop);
 // Serves 8 instances of its own under the name, dropping every client at once.
 void Impostor(const std::wstring &name, const std::atomic<bool> &stop);
+// Keeps kCrowdPerThread connections that send nothing, each made again
+// as soon as the board has closed it.
+void SilentCrowd(const std::wstring &name, const std::atomic<bool> &stop);
+// The same with connections that send the first bytes of a request and
+// then nothing more.
+void HalfSentCrowd(const std::wstring &name, const std::atomic<bool> &stop);
+// Connects, sends a whole open request and drops the connection at once,
+// as fast as it can.
+void SendAndDrop(const std::wstring &name, const std::atomic<bool> &stop);
+inline constexpr int kCrowdPerThread = 125;
 
 // Threads running `peer` on the pipe (UTF-8 name), from a moment after
 // construction until the object goes.
