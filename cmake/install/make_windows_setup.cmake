@@ -57,7 +57,7 @@ set(CPACK_ORBELIN_STRIP ${STRIP})
 include(${CMAKE_CURRENT_LIST_DIR}/strip_windows_binaries.cmake)
 
 file(COPY ${stage}/SDK/bin/Orbelin.exe ${stage}/SDK/bin/Quasel.dll ${stage}/SDK/bin/Quasel.atf
-          ${stage}/SDK/stand-in/Brantor.dll ${stage}/SDK/LICENSE.txt ${README}
+          ${stage}/SDK/stand-in/Brantor.dll ${stage}/SDK/stand-in/brantor-boards.exe ${stage}/SDK/LICENSE.txt ${README}
      DESTINATION ${stage}/Orbelin)
 file(COPY ${stage}/SDK/stand-in/vboard.exe DESTINATION ${stage}/VBoard)
 

@@ -32,7 +32,7 @@ reg_value() {
 }
 key_exists() { win reg query "$1" "$REG_VIEW" >/dev/null 2>&1; }
 
-ORBELIN_FILES=(Orbelin.exe Quasel.dll Quasel.atf Brantor.dll LICENSE.txt README.txt Uninstall.exe)
+ORBELIN_FILES=(Orbelin.exe Quasel.dll Quasel.atf Brantor.dll brantor-boards.exe LICENSE.txt README.txt Uninstall.exe)
 expect_files() {   # expect_files FOLDER FILE...: each is there
   local dir=$1 f; shift
   for f in "$@"; do [[ -f $dir/$f ]] || fail "no $f in $dir"; done
