@@ -1,0 +1,93 @@
+// The board keeps answering after what could leave a server deaf for good:
+// many hosts giving up on a stopped board that then continues, bursts of
+// bad requests, connect-send-close loops, and crowds of thousands of
+// silent and half-sent connections. After each (and during the crowds) a
+// host's BRT_Open gets the board and `vboard show` answers.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "board_fixture.h"
+#include "holder.h"
+#include "peer_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A host opens, initialises and closes the board, and `vboard show` reads it.
+void ExpectTheBoardAnswers(const board_testing::BoardProcess &board, const char *when)
+{
+	const BRT_HANDLE handle = BRT_Open(0);
+	ASSERT_NE(handle, 0u) << "BRT_Open " << when;
+	EXPECT_EQ(BRT_Initialize(handle), BRT_SUCCESS) << when;
+	EXPECT_EQ(BRT_Close(handle), BRT_SUCCESS) << when;
+	EXPECT_EQ(board.Show().find("did not answer"), std::string::npos) << "vboard show " << when;
+	EXPECT_FALSE(board.Lines().empty()) << "vboard show " << when;
+}
+
+// Hosts on many threads at once give up on a stopped board; their
+// connections and requests wait in its queue when it continues.
+TEST_F(BoardTest, AStoppedBoardThatContinuesAfterManyHostsGaveUpTakesTheNextHost)
+{
+	for (const int threads : {40, 200}) {
+		board_->Suspend();
+		std::atomic<int> opened{0};
+		std::vector<std::thread> hosts;
+		for (int i = 0; i < threads; ++i)
+			hosts.emplace_back([&] {
+				if (BRT_HANDLE handle = BRT_Open(0)) {
+					++opened;
+					BRT_Close(handle);
+				}
+			});
+		for (std::thread &host : hosts)
+			host.join();
+		board_->Resume();
+		EXPECT_EQ(opened, 0) << threads << " threads";
+		ExpectTheBoardAnswers(*board_, ("after " + std::to_string(threads) + " hosts gave up").c_str());
+	}
+}
+
+struct Flood {
+	const char *name;
+	std::vector<std::string> peer; // hostile_peer MODE and its arguments after SOCKET SECONDS
+	double seconds;
+	bool openDuring; // a host opens while the peer works, too
+};
+
+void PrintTo(const Flood &flood, std::ostream *out) { *out << flood.name; }
+
+class BoardFloodTest : public BoardTest, public ::testing::WithParamInterface<Flood> {};
+
+TEST_P(BoardFloodTest, TheNextHostOpensTheBoard)
+{
+	std::vector<std::string> argv = {HOSTILE_PEER_EXE, GetParam().peer[0], board_->Address(), std::to_string(GetParam().seconds)};
+	argv.insert(argv.end(), GetParam().peer.begin() + 1, GetParam().peer.end());
+	board_testing::PeerProcess peer(argv);
+	ASSERT_TRUE(peer.Running());
+	if (GetParam().openDuring) {
+		std::this_thread::sleep_for(500ms); // the crowd gathers
+		const auto cycles = board_testing::MeasureOpens(0, 1000ms, 20ms);
+		EXPECT_GT(cycles.opens.calls, 10u);
+		EXPECT_EQ(cycles.opens.failed, 0u) << board_testing::Describe(cycles.opens);
+		EXPECT_EQ(cycles.held.failed, 0u) << board_testing::Describe(cycles.held);
+	}
+	peer.Wait();
+	ExpectTheBoardAnswers(*board_, "after the peer");
+}
+
+const Flood kFloods[] = {
+    {"MalformedRequestsOn64Connections", {"malformed", "64"}, 0.5, false},
+    {"MalformedRequestsOn300Connections", {"malformed", "300"}, 0.5, false},
+    {"OneThreadConnectingSendingAnOpenAndClosing", {"opens", "1"}, 0.5, false},
+    {"FourThreadsConnectingSendingAnOpenAndClosing", {"opens", "4"}, 2.5, true},
+    {"TwoThousandSilentAndHalfSentConnections", {"crowd", "2000"}, 2.5, true},
+    {"FiveThousandSilentAndHalfSentConnections", {"crowd", "5000"}, 2.5, true},
+    {"APeerKeeping500ConnectionsReconnecting", {"reconnect", "500"}, 2.5, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Floods, BoardFloodTest, ::testing::ValuesIn(kFloods),
+                         [](const ::testing::TestParamInfo<Flood> &info) { return std::string(info.param.name); });
+
+} // namespace
