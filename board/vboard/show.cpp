@@ -6,26 +6,11 @@
 
 #include "link/transport.h"
 #include "link/socket_dir.h"
+#include "picture_file.h"
 #include "text_output.h"
 
 namespace vboard {
 namespace {
-
-bool WriteFile(const std::string &path, const std::string &bytes, std::string &error)
-{
-	std::FILE *file = std::fopen(path.c_str(), "wb");
-	if (!file) {
-		error = "cannot write " + path + ": " + std::strerror(errno);
-		return false;
-	}
-	const bool complete = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-	const int writeError = errno;
-	if (std::fclose(file) != 0 || !complete) {
-		error = "cannot write " + path + ": " + std::strerror(complete ? errno : writeError);
-		return false;
-	}
-	return true;
-}
 
 std::string NoBoard(uint32_t board)
 {
@@ -44,9 +29,11 @@ bool FetchSnapshot(uint32_t board, wire::SnapshotKind kind, std::string &bytes, 
 	}
 	const std::string path = board_os::BoardSocketPath(dir.path, board);
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+	errno = 0;
 	board_os::Connection fd = board_os::ConnectLocal(path, deadline);
 	if (!fd.Valid()) {
-		error = NoBoard(board);
+		// A path no socket can have is named as the board names it.
+		error = errno == ENAMETOOLONG ? path + ": " + board_os::kSocketPathTooLong : NoBoard(board);
 		return false;
 	}
 	if (!board_os::PeerIsSameUser(fd)) {
@@ -82,8 +69,15 @@ int ShowCommand(const Options &options)
 	                                       : wire::SnapshotKind::Lines;
 	std::string bytes;
 	std::string error;
-	if (!FetchSnapshot(options.board, kind, bytes, error) ||
-	    (kind == wire::SnapshotKind::Png && !WriteFile(options.png, bytes, error))) {
+	bool done = true;
+	if constexpr (kHasPictures) {
+		if (kind == wire::SnapshotKind::Png)
+			done = (error = PictureTargetProblem(options.png)).empty() && FetchSnapshot(options.board, kind, bytes, error) &&
+			       WritePictureFile(options.png, bytes, error);
+	}
+	if (kind != wire::SnapshotKind::Png)
+		done = FetchSnapshot(options.board, kind, bytes, error);
+	if (!done) {
 		std::fprintf(stderr, "vboard show: %s\n", error.c_str());
 		return 1;
 	}
