@@ -146,9 +146,15 @@ void Server::Accept(ServiceTime now)
 	for (std::size_t accepted = 0; accepted < kAcceptsPerRound; ++accepted) {
 		board_os::Fd fd = board_os::AcceptLocal(listener_);
 		if (!fd.Valid()) {
-			if (errno != EMFILE && errno != ENFILE)
-				return;
-			if (lobby_.DropLast())
+			const int why = errno;
+			if (why == EAGAIN || why == EWOULDBLOCK)
+				return; // the queue is empty
+			if (why == ECONNABORTED || why == EINTR)
+				continue;
+			// Out of descriptors or memory: the lobby gives up one, else
+			// accepting rests (the listener would report the same
+			// connection at once, again and again).
+			if ((why == EMFILE || why == ENFILE) && lobby_.DropLast())
 				continue;
 			acceptPausedUntil_ = now + kAcceptRest;
 			poll_.Change(listener_, kListenerTag, false, false);
