@@ -26,8 +26,12 @@ constexpr uint64_t kLobbyTagBit = uint64_t{1} << 31;
 
 // Connections taken off the listen queue at most per round, so that a peer
 // connecting again and again as fast as it can cannot keep the loop from
-// serving; and how long accepting rests when descriptors run out.
+// serving: while no host holds the board, enough for a host's connection
+// never to wait long behind a crowd; while one does, few, so that its
+// rounds stay short (a new host's open would find the board busy anyway).
+// And how long accepting rests when descriptors run out.
 constexpr std::size_t kAcceptsPerRound = 256;
+constexpr std::size_t kAcceptsPerHeldRound = 16;
 constexpr auto kAcceptRest = std::chrono::milliseconds(10);
 
 // As many places in the lobby as descriptors allow (the soft limit raised
@@ -143,7 +147,8 @@ uint64_t Server::Tag(PeerId peer) const { return (uint64_t{links_[peer].generati
 // the board little.
 void Server::Accept(ServiceTime now)
 {
-	for (std::size_t accepted = 0; accepted < kAcceptsPerRound; ++accepted) {
+	const std::size_t most = service_.Held() ? kAcceptsPerHeldRound : kAcceptsPerRound;
+	for (std::size_t accepted = 0; accepted < most; ++accepted) {
 		board_os::Fd fd = board_os::AcceptLocal(listener_);
 		if (!fd.Valid()) {
 			const int why = errno;
