@@ -1,9 +1,9 @@
-// The board keeps answering after what could leave a server deaf for good:
-// many hosts giving up on a stopped board that then continues, bursts of
-// bad requests, connect-send-close loops, and crowds of thousands of
-// silent and half-sent connections. After each (and during the crowds) a
-// host's BRT_Open gets the board and `vboard show` answers.
-#include <atomic>
+// The board keeps answering after what could leave a server deaf for good
+// (on Unix; the stopped board is in board_faults_test.cpp, for every
+// platform): bursts of bad requests, connect-send-close loops, and crowds
+// of thousands of silent and half-sent connections. After each (and
+// during the crowds) a host's BRT_Open gets the board and `vboard show`
+// answers.
 #include <chrono>
 #include <thread>
 
@@ -14,40 +14,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A host opens, initialises and closes the board, and `vboard show` reads it.
-void ExpectTheBoardAnswers(const board_testing::BoardProcess &board, const char *when)
-{
-	const BRT_HANDLE handle = BRT_Open(0);
-	ASSERT_NE(handle, 0u) << "BRT_Open " << when;
-	EXPECT_EQ(BRT_Initialize(handle), BRT_SUCCESS) << when;
-	EXPECT_EQ(BRT_Close(handle), BRT_SUCCESS) << when;
-	EXPECT_EQ(board.Show().find("did not answer"), std::string::npos) << "vboard show " << when;
-	EXPECT_FALSE(board.Lines().empty()) << "vboard show " << when;
-}
-
-// Hosts on many threads at once give up on a stopped board; their
-// connections and requests wait in its queue when it continues.
-TEST_F(BoardTest, AStoppedBoardThatContinuesAfterManyHostsGaveUpTakesTheNextHost)
-{
-	for (const int threads : {40, 200}) {
-		board_->Suspend();
-		std::atomic<int> opened{0};
-		std::vector<std::thread> hosts;
-		for (int i = 0; i < threads; ++i)
-			hosts.emplace_back([&] {
-				if (BRT_HANDLE handle = BRT_Open(0)) {
-					++opened;
-					BRT_Close(handle);
-				}
-			});
-		for (std::thread &host : hosts)
-			host.join();
-		board_->Resume();
-		EXPECT_EQ(opened, 0) << threads << " threads";
-		ExpectTheBoardAnswers(*board_, ("after " + std::to_string(threads) + " hosts gave up").c_str());
-	}
-}
 
 struct Flood {
 	const char *name;
