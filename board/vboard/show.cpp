@@ -29,23 +29,32 @@ bool FetchSnapshot(uint32_t board, wire::SnapshotKind kind, std::string &bytes, 
 	}
 	const std::string path = board_os::BoardSocketPath(dir.path, board);
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-	errno = 0;
-	board_os::Connection fd = board_os::ConnectLocal(path, deadline);
-	if (!fd.Valid()) {
-		// A path no socket can have is named as the board names it.
-		error = errno == ENAMETOOLONG ? path + ": " + board_os::kSocketPathTooLong : NoBoard(board);
-		return false;
-	}
-	if (!board_os::PeerIsSameUser(fd)) {
-		error = "board " + std::to_string(board) + " at " + path + " is run by another user";
-		return false;
-	}
 	const std::vector<uint8_t> frame = wire::EncodeRequest({wire::Op::Snapshot, static_cast<uint32_t>(kind), 0, 0, {}});
 	uint8_t prefix[wire::kLengthSize];
-	if (board_os::SendAll(fd, frame.data(), frame.size(), deadline) != board_os::IoStatus::Ok ||
-	    board_os::ReceiveExact(fd, prefix, sizeof prefix, deadline) != board_os::IoStatus::Ok) {
-		error = "board " + std::to_string(board) + " did not answer";
-		return false;
+	board_os::Connection fd;
+	// As the board library does: a connection that the board closes before
+	// it answers (a newcomer it had no room for) is made again.
+	for (board_os::IoStatus status = board_os::IoStatus::Closed; status == board_os::IoStatus::Closed;) {
+		errno = 0;
+		fd = board_os::ConnectLocal(path, deadline);
+		if (!fd.Valid()) {
+			// A path no socket can have is named as the board names it.
+			error = errno == ENAMETOOLONG ? path + ": " + board_os::kSocketPathTooLong : NoBoard(board);
+			return false;
+		}
+		if (!board_os::PeerIsSameUser(fd)) {
+			error = "board " + std::to_string(board) + " at " + path + " is run by another user";
+			return false;
+		}
+		status = board_os::SendAll(fd, frame.data(), frame.size(), deadline);
+		if (status == board_os::IoStatus::Ok)
+			status = board_os::ReceiveExact(fd, prefix, sizeof prefix, deadline);
+		if (status == board_os::IoStatus::Closed && std::chrono::steady_clock::now() >= deadline)
+			status = board_os::IoStatus::Timeout;
+		if (status != board_os::IoStatus::Ok && status != board_os::IoStatus::Closed) {
+			error = "board " + std::to_string(board) + " did not answer";
+			return false;
+		}
 	}
 	const auto length = wire::PayloadLength(prefix);
 	std::vector<uint8_t> payload(length.value_or(0));

@@ -52,7 +52,7 @@ void Lobby::Enter(board_os::Fd fd, Clock::time_point now)
 		slot = Pick(false);
 		if (slot == entries_.size())
 			return;
-		if (*arrival != Arrival::Request || entries_[slot].arrival == Arrival::Request)
+		if (entries_[slot].arrival > *arrival || entries_[slot].arrival == Arrival::Request)
 			return; // closed at once: the lobby has no place for it
 		Drop(slot);
 	}
@@ -86,9 +86,10 @@ std::size_t Lobby::Pick(bool first) const
 			chosen = slot;
 			continue;
 		}
+		// Oldest first within a kind, either way.
 		const Entry &best = entries_[chosen];
-		const bool before = entry.arrival != best.arrival ? entry.arrival > best.arrival : entry.since < best.since;
-		if (before == first)
+		const bool before = entry.arrival != best.arrival ? (entry.arrival > best.arrival) == first : entry.since < best.since;
+		if (before)
 			chosen = slot;
 	}
 	return chosen;

@@ -24,9 +24,11 @@ public:
 	// the high half; `limit`: how long a connection may wait here.
 	Lobby(board_os::EventPoll &poll, uint64_t tagBit, std::size_t capacity, std::chrono::milliseconds limit);
 
-	// A connection just accepted. Dropped at once when it has gone, sent a
-	// length prefix no frame may have, or finds the lobby full (a whole
-	// request takes the place of the newest that has not sent one).
+	// A connection just accepted. Dropped at once when it has gone or sent a
+	// length prefix no frame may have. In a full lobby it takes the place
+	// of the one waiting longest of those that have sent less or as much
+	// but no whole request (a host's connection may be taken before its
+	// request is in, which comes a moment later); else it is dropped.
 	void Enter(board_os::Fd fd, Clock::time_point now);
 	// Whether `tag` is one of the lobby's; Changed() looks again at what the
 	// connection has sent (the lobby watches for new bytes only).
@@ -41,7 +43,7 @@ public:
 	// will have.
 	void Expire(Clock::time_point now);
 	std::optional<Clock::time_point> NextDeadline() const;
-	// Closes the one that comes last, to free a descriptor; false when empty.
+	// Closes the one dropped first, to free a descriptor; false when empty.
 	bool DropLast();
 
 private:
@@ -57,8 +59,9 @@ private:
 	// when it has gone or its prefix announces too much.
 	static std::optional<Arrival> Look(const board_os::Fd &fd);
 	uint64_t Tag(std::size_t slot) const;
-	// The entry handed out first (`first`) or dropped first (!`first`):
-	// the slot count when there is none.
+	// The entry handed out first (`first`: most sent, then oldest) or
+	// dropped first (!`first`: least sent, then oldest); the slot count
+	// when there is none.
 	std::size_t Pick(bool first) const;
 	board_os::Fd Remove(std::size_t slot);
 	void Drop(std::size_t slot);
