@@ -18,9 +18,9 @@
 inline std::string VBoardExe() { return board_testing::BesideThisProgram(VBOARD_RELATIVE_EXE); }
 
 // A host opens, initialises and closes the board, and `vboard show` reads it.
-inline void ExpectTheBoardAnswers(const board_testing::BoardProcess &board, const char *when)
+inline void ExpectTheBoardAnswers(const board_testing::BoardProcess &board, const char *when, uint32_t number = 0)
 {
-	const BRT_HANDLE handle = BRT_Open(0);
+	const BRT_HANDLE handle = BRT_Open(number);
 	ASSERT_NE(handle, 0u) << "BRT_Open " << when;
 	EXPECT_EQ(BRT_Initialize(handle), BRT_SUCCESS) << when;
 	EXPECT_EQ(BRT_Close(handle), BRT_SUCCESS) << when;

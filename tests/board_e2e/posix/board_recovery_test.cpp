@@ -10,6 +10,7 @@
 #include "board_fixture.h"
 #include "holder.h"
 #include "peer_process.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ TEST_P(BoardFloodTest, TheNextHostOpensTheBoard)
 		EXPECT_GT(cycles.opens.calls, 10u);
 		EXPECT_EQ(cycles.opens.failed, 0u) << board_testing::Describe(cycles.opens);
 		EXPECT_EQ(cycles.held.failed, 0u) << board_testing::Describe(cycles.held);
+		ExpectTheBoardAnswers(*board_, "during the peer");
 	}
 	peer.Wait();
 	ExpectTheBoardAnswers(*board_, "after the peer");
@@ -55,5 +57,25 @@ const Flood kFloods[] = {
 
 INSTANTIATE_TEST_SUITE_P(Floods, BoardFloodTest, ::testing::ValuesIn(kFloods),
                          [](const ::testing::TestParamInfo<Flood> &info) { return std::string(info.param.name); });
+
+// A board that may open few descriptors (a crowd takes them all) still
+// takes a host and answers.
+TEST_F(BoardTest, ABoardShortOfDescriptorsStillTakesAHost)
+{
+	const board_testing::TempDir dir;
+	const std::string wrapper =
+	    dir.MakeFile("few-descriptors", "#!/bin/sh\nulimit -Sn 50 && ulimit -Hn 50 && exec '" + VBoardExe() + "' \"$@\"\n", 0755);
+	const board_testing::BoardProcess board(wrapper, set_.Name(), 1);
+	ASSERT_TRUE(board.Ready());
+	board_testing::PeerProcess crowd({HOSTILE_PEER_EXE, "crowd", board.Address(), "2.5", "300"});
+	ASSERT_TRUE(crowd.Running());
+	std::this_thread::sleep_for(500ms); // the crowd gathers
+	const auto cycles = board_testing::MeasureOpens(1, 1000ms, 20ms);
+	EXPECT_GT(cycles.opens.calls, 10u);
+	EXPECT_EQ(cycles.opens.failed, 0u) << board_testing::Describe(cycles.opens);
+	ExpectTheBoardAnswers(board, "during the crowd", 1);
+	crowd.Wait();
+	ExpectTheBoardAnswers(board, "after the crowd", 1);
+}
 
 } // namespace
