@@ -25,6 +25,9 @@
 namespace board_os {
 
 inline constexpr const char kSocketDirVariable[] = "VBOARD_DIR";
+// What the board and `vboard show` say after a socket path the system
+// cannot take (Unix: longer than a socket address holds).
+inline constexpr const char kSocketPathTooLong[] = "path too long for a socket";
 
 struct SocketDir {
 	std::string path;     // empty on failure

@@ -63,7 +63,8 @@ private:
 // when no board is there, or it has no room for another connection by
 // `giveUp`. The first form gives up as the platform's own connect does:
 // on POSIX at once when the board's listen queue is full, on Windows after
-// about a second of every instance of its pipe taken.
+// about a second of every instance of its pipe taken. On POSIX, errno says
+// why it failed (ENAMETOOLONG: no socket can have `path`).
 Connection ConnectLocal(const std::string &path);
 Connection ConnectLocal(const std::string &path, Deadline giveUp);
 

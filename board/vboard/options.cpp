@@ -105,6 +105,10 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 			options.json = true;
 		} else if (arg == "--png" && hasValue && options.show && !options.json) {
 			options.png = argv[++i];
+			if (options.png.empty()) {
+				error = "--png wants the path of the file to write";
+				return false;
+			}
 		} else {
 			error = "unexpected argument '" + std::string(arg) + "'";
 			return false;

@@ -6,26 +6,11 @@
 
 #include "link/transport.h"
 #include "link/socket_dir.h"
+#include "picture_file.h"
 #include "text_output.h"
 
 namespace vboard {
 namespace {
-
-bool WriteFile(const std::string &path, const std::string &bytes, std::string &error)
-{
-	std::FILE *file = std::fopen(path.c_str(), "wb");
-	if (!file) {
-		error = "cannot write " + path + ": " + std::strerror(errno);
-		return false;
-	}
-	const bool complete = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-	const int writeError = errno;
-	if (std::fclose(file) != 0 || !complete) {
-		error = "cannot write " + path + ": " + std::strerror(complete ? errno : writeError);
-		return false;
-	}
-	return true;
-}
 
 std::string NoBoard(uint32_t board)
 {
@@ -44,21 +29,32 @@ bool FetchSnapshot(uint32_t board, wire::SnapshotKind kind, std::string &bytes, 
 	}
 	const std::string path = board_os::BoardSocketPath(dir.path, board);
 	const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-	board_os::Connection fd = board_os::ConnectLocal(path, deadline);
-	if (!fd.Valid()) {
-		error = NoBoard(board);
-		return false;
-	}
-	if (!board_os::PeerIsSameUser(fd)) {
-		error = "board " + std::to_string(board) + " at " + path + " is run by another user";
-		return false;
-	}
 	const std::vector<uint8_t> frame = wire::EncodeRequest({wire::Op::Snapshot, static_cast<uint32_t>(kind), 0, 0, {}});
 	uint8_t prefix[wire::kLengthSize];
-	if (board_os::SendAll(fd, frame.data(), frame.size(), deadline) != board_os::IoStatus::Ok ||
-	    board_os::ReceiveExact(fd, prefix, sizeof prefix, deadline) != board_os::IoStatus::Ok) {
-		error = "board " + std::to_string(board) + " did not answer";
-		return false;
+	board_os::Connection fd;
+	// As the board library does: a connection that the board closes before
+	// it answers (a newcomer it had no room for) is made again.
+	for (board_os::IoStatus status = board_os::IoStatus::Closed; status == board_os::IoStatus::Closed;) {
+		errno = 0;
+		fd = board_os::ConnectLocal(path, deadline);
+		if (!fd.Valid()) {
+			// A path no socket can have is named as the board names it.
+			error = errno == ENAMETOOLONG ? path + ": " + board_os::kSocketPathTooLong : NoBoard(board);
+			return false;
+		}
+		if (!board_os::PeerIsSameUser(fd)) {
+			error = "board " + std::to_string(board) + " at " + path + " is run by another user";
+			return false;
+		}
+		status = board_os::SendAll(fd, frame.data(), frame.size(), deadline);
+		if (status == board_os::IoStatus::Ok)
+			status = board_os::ReceiveExact(fd, prefix, sizeof prefix, deadline);
+		if (status == board_os::IoStatus::Closed && std::chrono::steady_clock::now() >= deadline)
+			status = board_os::IoStatus::Timeout;
+		if (status != board_os::IoStatus::Ok && status != board_os::IoStatus::Closed) {
+			error = "board " + std::to_string(board) + " did not answer";
+			return false;
+		}
 	}
 	const auto length = wire::PayloadLength(prefix);
 	std::vector<uint8_t> payload(length.value_or(0));
@@ -82,8 +78,15 @@ int ShowCommand(const Options &options)
 	                                       : wire::SnapshotKind::Lines;
 	std::string bytes;
 	std::string error;
-	if (!FetchSnapshot(options.board, kind, bytes, error) ||
-	    (kind == wire::SnapshotKind::Png && !WriteFile(options.png, bytes, error))) {
+	bool done = true;
+	if constexpr (kHasPictures) {
+		if (kind == wire::SnapshotKind::Png)
+			done = (error = PictureTargetProblem(options.png)).empty() && FetchSnapshot(options.board, kind, bytes, error) &&
+			       WritePictureFile(options.png, bytes, error);
+	}
+	if (kind != wire::SnapshotKind::Png)
+		done = FetchSnapshot(options.board, kind, bytes, error);
+	if (!done) {
 		std::fprintf(stderr, "vboard show: %s\n", error.c_str());
 		return 1;
 	}

@@ -1,6 +1,8 @@
-// The stand-in under faults, on every platform: a board that dies, hangs,
-// is held or is claimed twice, a host that goes away without closing, and a
+// The stand-in under faults, on every platform: a board that dies, hangs
+// (and continues after many hosts gave up on it), is held or is claimed
+// twice, a host that goes away without closing, and a
 // peer that sends garbage.
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -58,6 +60,29 @@ TEST_F(BoardTest, StoppedBoardTimesOutOnceThenFailsAtOnce)
 			std::this_thread::sleep_for(std::chrono::milliseconds(10));
 	}
 	EXPECT_NE(handle_, 0u);
+}
+
+// Hosts on many threads at once give up on a stopped board; their
+// connections and requests wait in its queue when it continues.
+TEST_F(BoardTest, AStoppedBoardThatContinuesAfterManyHostsGaveUpTakesTheNextHost)
+{
+	for (const int threads : {40, 200}) {
+		board_->Suspend();
+		std::atomic<int> opened{0};
+		std::vector<std::thread> hosts;
+		for (int i = 0; i < threads; ++i)
+			hosts.emplace_back([&] {
+				if (BRT_HANDLE handle = BRT_Open(0)) {
+					++opened;
+					BRT_Close(handle);
+				}
+			});
+		for (std::thread &host : hosts)
+			host.join();
+		board_->Resume();
+		EXPECT_EQ(opened, 0) << threads << " threads";
+		ExpectTheBoardAnswers(*board_, ("after " + std::to_string(threads) + " hosts gave up").c_str());
+	}
 }
 
 TEST_F(BoardTest, BoardIsHeldByOneHostAtATimeAndAbsentBoardsGiveNone)

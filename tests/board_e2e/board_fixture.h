@@ -17,6 +17,17 @@
 // holds under Wine and on Windows alike.
 inline std::string VBoardExe() { return board_testing::BesideThisProgram(VBOARD_RELATIVE_EXE); }
 
+// A host opens, initialises and closes the board, and `vboard show` reads it.
+inline void ExpectTheBoardAnswers(const board_testing::BoardProcess &board, const char *when, uint32_t number = 0)
+{
+	const BRT_HANDLE handle = BRT_Open(number);
+	ASSERT_NE(handle, 0u) << "BRT_Open " << when;
+	EXPECT_EQ(BRT_Initialize(handle), BRT_SUCCESS) << when;
+	EXPECT_EQ(BRT_Close(handle), BRT_SUCCESS) << when;
+	EXPECT_EQ(board.Show().find("did not answer"), std::string::npos) << "vboard show " << when;
+	EXPECT_FALSE(board.Lines().empty()) << "vboard show " << when;
+}
+
 class BoardTest : public ::testing::Test {
 protected:
 	void SetUp() override

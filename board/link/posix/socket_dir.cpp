@@ -1,5 +1,8 @@
 #include "link/socket_dir.h"
 
+#include "link/posix/trusted_dirs.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +80,16 @@ SocketDir ResolveSocketDir(bool create)
 	const Chosen chosen = ChosenDirectories();
 	if (chosen.dirs.empty())
 		return {{}, chosen.error, false};
+	// Whoever may change a directory on the way could put another
+	// directory, with another board's socket, in its place.
+	const std::string &outermost = chosen.dirs.front();
+	const std::string parent = outermost.substr(0, std::max<std::size_t>(outermost.find_last_of('/'), 1));
+	bool parentMissing = false;
+	if (std::string why = UntrustedDirectory(parent, parentMissing); !why.empty())
+		return {{},
+		        "socket directory " + chosen.dirs.back() + ": " + why + " (set " + kSocketDirVariable +
+		            " to a directory of your own)",
+		        parentMissing};
 	for (const std::string &dir : chosen.dirs) {
 		if (create && ::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
 			return {{}, "cannot make socket directory " + dir + ": " + std::strerror(errno), false};

@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "link/socket_dir.h"
 #include "link/yield_cpu.h"
 
 namespace board_os {
@@ -157,8 +158,11 @@ Connection ConnectLocal(const std::string &path) { return ConnectLocal(path, std
 
 Connection ConnectLocal(const std::string &path, Deadline giveUp)
 {
-	int ignored = 0;
-	return Connect(path, giveUp, ignored);
+	int why = 0;
+	Connection connection = Connect(path, giveUp, why);
+	if (!connection.Valid())
+		errno = why;
+	return connection;
 }
 
 namespace {
@@ -209,7 +213,7 @@ Fd ListenLocal(const std::string &path, std::string &error, SocketIdentity &iden
 	const std::string staging = path + ".new-" + std::to_string(::getpid());
 	sockaddr_un addr{};
 	if (!MakeAddress(staging, addr)) {
-		error = path + ": path too long for a socket";
+		error = path + ": " + kSocketPathTooLong;
 		return {};
 	}
 	if (!ClearStaleSocket(path, error))

@@ -1,5 +1,7 @@
 #include "device_link.h"
 
+#include "link/posix/trusted_dirs.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -28,16 +30,9 @@ std::string LinkTarget(const std::string &path)
 
 std::string CheckDirectory(const std::string &path)
 {
-	const std::string dir = DirectoryOf(path);
-	struct stat st {};
-	if (::stat(dir.c_str(), &st) != 0)
-		return "cannot make the serial link " + path + ": " + dir + ": " + std::strerror(errno);
-	if (!S_ISDIR(st.st_mode))
-		return "cannot make the serial link " + path + ": " + dir + " is not a directory";
-	if (st.st_uid != ::geteuid() && st.st_uid != 0)
-		return "cannot make the serial link " + path + ": " + dir + " belongs to another user (use a directory of your own)";
-	if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)
-		return "cannot make the serial link " + path + ": other users may change " + dir + " (use a directory of your own)";
+	bool missing = false;
+	if (const std::string why = UntrustedDirectory(DirectoryOf(path), missing); !why.empty())
+		return "cannot make the serial link " + path + ": " + why + " (use a directory of your own)";
 	return {};
 }
 

@@ -21,6 +21,14 @@ bool EventPoll::Watch(const Fd &fd, uint64_t tag, bool readable, bool writable)
 	return ::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd.Get(), &e) == 0;
 }
 
+bool EventPoll::WatchArrivals(const Fd &fd, uint64_t tag)
+{
+	epoll_event e{};
+	e.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+	e.data.u64 = tag;
+	return ::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd.Get(), &e) == 0;
+}
+
 bool EventPoll::Change(const Fd &fd, uint64_t tag, bool readable, bool writable)
 {
 	epoll_event e = Interest(tag, readable, writable);

@@ -25,6 +25,9 @@ public:
 
 	// Starts watching `fd` (tagged `tag`) for the given readiness.
 	bool Watch(const Fd &fd, uint64_t tag, bool readable, bool writable);
+	// Starts watching `fd` for new bytes and for its other end closing:
+	// one event each time, not as long as they are there (edge-triggered).
+	bool WatchArrivals(const Fd &fd, uint64_t tag);
 	// Changes what `fd` is watched for.
 	bool Change(const Fd &fd, uint64_t tag, bool readable, bool writable);
 	// Stops watching `fd` (before it is closed).

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "board.h"
@@ -13,6 +14,7 @@
 #include "frame_inputs.h"
 #include "event_poll.h"
 #include "link/posix/unix_socket.h"
+#include "lobby.h"
 #include "peer_service.h"
 
 namespace vboard {
@@ -46,7 +48,15 @@ private:
 
 	void HangUp(PeerId peer) override;
 	void Close(PeerId peer);
+	// Drains the listen queue into the lobby; AdmitWaiting() then moves
+	// from the lobby into the table what it has room for.
 	void Accept(ServiceTime now);
+	bool AdmitWaiting(ServiceTime now);
+	void Admit(board_os::Fd fd, ServiceTime now);
+	// The wait's limit of the server's own: the serial port, the lobby, a
+	// paused listener; -1 for none.
+	int OwnTimeoutMs() const;
+	void ResumeAccepting(ServiceTime now);
 	void ReceiveFrom(PeerId peer, bool hungUp);
 	void SendTo(PeerId peer, ServiceTime now);
 	void Watch(PeerId peer);
@@ -64,8 +74,11 @@ private:
 	PeerService service_;
 	board_os::EventPoll poll_;
 	std::vector<Link> links_;
+	Lobby lobby_;
 	SerialPort *serial_ = nullptr;
-	bool acceptPaused_ = false; // the listener is not watched while the table has no room
+	// Out of descriptors with none to give up: the listener is left alone
+	// until then.
+	std::optional<ServiceTime> acceptPausedUntil_;
 	uint8_t buffer_[16384];
 };
 

@@ -23,7 +23,7 @@ struct Outcome {
 };
 
 // Where the case's VBOARD_DIR points.
-enum class SocketDir { Missing, OpenToOthers, BoardRunning, RelativePath, Dot };
+enum class SocketDir { Missing, OpenToOthers, BoardRunning, RelativePath, Dot, InADirectoryOthersMayChange, TooLong };
 
 struct CommandCase {
 	const char *name;
@@ -31,7 +31,7 @@ struct CommandCase {
 	std::string args;
 	int exitCode;
 	std::vector<std::string> out; // each must appear on stdout
-	std::string err;              // stderr, exactly; "@" stands for the socket directory
+	std::string err;              // stderr, exactly; "@" stands for the socket directory, "%" for its parent
 };
 
 const std::string kUsage = "usage: vboard [--board N] [--geometry WxH] [--trace] [--window] [--serial PATH [--framing NAME]]\n"
@@ -144,6 +144,31 @@ const CommandCase kCases[] = {
      1,
      {},
      "vboard show: VBOARD_DIR=.. is not a name for a set of boards (pick a name without '/', or a path from /)\n"},
+    {"png_empty_path",
+     SocketDir::Missing,
+     "show --png ''",
+     2,
+     {},
+     "vboard: --png wants the path of the file to write\n" + kUsage},
+    {"directory_in_one_others_may_change",
+     SocketDir::InADirectoryOthersMayChange,
+     "show",
+     1,
+     {},
+     "vboard show: socket directory @: other users may change % (set VBOARD_DIR to a directory of your own)\n"},
+    {"board_in_a_directory_others_may_change",
+     SocketDir::InADirectoryOthersMayChange,
+     "--board 0",
+     1,
+     {},
+     "vboard: socket directory @: other users may change % (set VBOARD_DIR to a directory of your own)\n"},
+    {"directory_too_long", SocketDir::TooLong, "show", 1, {}, "vboard show: @/board-0.sock: path too long for a socket\n"},
+    {"board_in_a_directory_too_long",
+     SocketDir::TooLong,
+     "--board 0",
+     1,
+     {},
+     "vboard: @/board-0.sock: path too long for a socket\n"},
 };
 
 std::string ReplaceAll(std::string text, const std::string &from, const std::string &to)
@@ -169,6 +194,18 @@ protected:
 			::chmod(path.c_str(), 0700);
 			board_ = std::make_unique<board_testing::BoardProcess>(VBOARD_EXE, path, 0);
 			return board_->Ready() ? path : std::string();
+		}
+		case SocketDir::InADirectoryOthersMayChange: {
+			const std::string shared = dir_.MakeDir("shared");
+			const std::string path = dir_.MakeDir("shared/boards");
+			::chmod(shared.c_str(), 0777);
+			::chmod(path.c_str(), 0700);
+			return path;
+		}
+		case SocketDir::TooLong: {
+			const std::string path = dir_.MakeDir(std::string(110, 'd'));
+			::chmod(path.c_str(), 0700);
+			return path;
 		}
 		case SocketDir::RelativePath: return "h3/boards";
 		case SocketDir::Dot: return "..";
@@ -199,7 +236,7 @@ TEST_P(CommandLineTest, ExitStatusAndWords)
 	ASSERT_FALSE(socketDir.empty());
 	const Outcome outcome = Run(socketDir, c.args);
 	EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
-	EXPECT_EQ(outcome.err, ReplaceAll(c.err, "@", socketDir));
+	EXPECT_EQ(outcome.err, ReplaceAll(ReplaceAll(c.err, "@", socketDir), "%", socketDir.substr(0, socketDir.rfind('/'))));
 	for (const std::string &piece : c.out)
 		EXPECT_NE(outcome.out.find(piece), std::string::npos) << "no '" << piece << "' in:\n" << outcome.out;
 	if (c.out.empty()) {

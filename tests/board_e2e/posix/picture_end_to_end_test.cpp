@@ -12,8 +12,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "board_connect.h"
@@ -131,6 +135,89 @@ TEST_F(PictureTest, ShowPngFailsClearlyWithoutABoardOrAWritableFile)
 	EXPECT_NE(out.find("cannot write " + dir_.Path() + "/missing/dir/x.png: No such file or directory"), std::string::npos)
 	    << out;
 }
+
+// What `show --png PATH` does with what is at PATH: a file is replaced by
+// a new one, anything else is refused, and nothing is left beside it.
+struct PngTarget {
+	const char *name;
+	// Prepares the folder; returns PATH.
+	std::function<std::string(const board_testing::TempDir &)> prepare;
+	std::string error; // in the output; empty: the picture is written
+};
+
+std::string Slurp(const std::string &path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const PngTarget kPngTargets[] = {
+    {"nothing_there", [](const board_testing::TempDir &d) { return d.Path() + "/new.png"; }, ""},
+    {"a_file_is_replaced", [](const board_testing::TempDir &d) { return d.MakeFile("old.png", "old"); }, ""},
+    {"a_link_to_a_file_is_not_followed",
+     [](const board_testing::TempDir &d) {
+	     const std::string path = d.Path() + "/link.png";
+	     return ::symlink(d.MakeFile("target", "mine").c_str(), path.c_str()) == 0 ? path : std::string();
+     },
+     "it is a symbolic link"},
+    {"a_dangling_link_makes_nothing",
+     [](const board_testing::TempDir &d) {
+	     const std::string path = d.Path() + "/link.png";
+	     return ::symlink((d.Path() + "/target").c_str(), path.c_str()) == 0 ? path : std::string();
+     },
+     "it is a symbolic link"},
+    {"a_fifo_is_refused_without_waiting",
+     [](const board_testing::TempDir &d) {
+	     const std::string path = d.Path() + "/fifo.png";
+	     return ::mkfifo(path.c_str(), 0600) == 0 ? path : std::string();
+     },
+     "it is not a regular file (a FIFO, a device or a socket)"},
+    {"a_device_is_refused", [](const board_testing::TempDir &) { return std::string("/dev/null"); },
+     "it is not a regular file (a FIFO, a device or a socket)"},
+    {"a_directory_is_refused", [](const board_testing::TempDir &d) { return d.MakeDir("dir.png"); }, "it is a directory"},
+};
+
+class PngTargetTest : public PictureTest, public testing::WithParamInterface<PngTarget> {};
+
+// The folder's entries and their contents (links as their targets).
+std::map<std::string, std::string> Contents(const std::string &dir)
+{
+	std::map<std::string, std::string> contents;
+	for (const auto &entry : std::filesystem::directory_iterator(dir))
+		contents[entry.path().filename().string()] = entry.is_symlink()
+		                                                 ? "-> " + std::filesystem::read_symlink(entry.path()).string()
+		                                             : entry.is_regular_file() ? Slurp(entry.path().string())
+		                                                                       : "(not a file)";
+	return contents;
+}
+
+TEST_P(PngTargetTest, IsWrittenOnlyWhereItIsSafe)
+{
+	StartBoard();
+	WriteKnownDisplay();
+	board_testing::TempDir files;
+	const std::string path = GetParam().prepare(files);
+	ASSERT_FALSE(path.empty());
+	auto before = Contents(files.Path());
+	int exitCode = -1;
+	const std::string out = Vboard("show --png '" + path + "'", exitCode);
+	if (!GetParam().error.empty()) {
+		EXPECT_EQ(exitCode, 1) << out;
+		EXPECT_NE(out.find("vboard show: will not write " + path + ": " + GetParam().error), std::string::npos) << out;
+		EXPECT_EQ(Contents(files.Path()), before) << "a file was made or changed";
+		return;
+	}
+	EXPECT_EQ(exitCode, 0) << out;
+	const QImage png(QString::fromStdString(path));
+	EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), lcdpicture::renderLcd(KnownView()));
+	before.erase(path.substr(path.rfind('/') + 1));
+	auto after = Contents(files.Path());
+	after.erase(path.substr(path.rfind('/') + 1));
+	EXPECT_EQ(after, before) << "something was left beside the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PngTargetTest, testing::ValuesIn(kPngTargets),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The toolkit (Qt, and ICU and glib under it) comes with the drawing
 // module, which a board loads only for its first picture.

@@ -240,6 +240,29 @@ const LinkCase kLinkCases[] = {
 	     return dir + "/lcd";
      },
      "other users may change"},
+    {"a_directory_in_one_others_may_change",
+     [](const board_testing::TempDir &d) {
+	     const std::string shared = d.MakeDir("shared");
+	     ::chmod(d.MakeDir("shared/mine").c_str(), 0700);
+	     ::chmod(shared.c_str(), 0777);
+	     return shared + "/mine/lcd";
+     },
+     "other users may change"},
+    {"a_link_on_the_way_to_a_directory_others_may_change",
+     [](const board_testing::TempDir &d) {
+	     const std::string shared = d.MakeDir("shared");
+	     ::chmod(shared.c_str(), 0777);
+	     const std::string link = d.Path() + "/way";
+	     return ::symlink(shared.c_str(), link.c_str()) == 0 ? link + "/lcd" : std::string();
+     },
+     "other users may change"},
+    {"a_sticky_directory_like_tmp",
+     [](const board_testing::TempDir &d) {
+	     const std::string shared = d.MakeDir("sticky");
+	     ::chmod(shared.c_str(), 01777);
+	     return shared + "/lcd";
+     },
+     ""},
     {"a_missing_directory", [](const board_testing::TempDir &d) { return d.Path() + "/none/lcd"; }, "No such file or directory"},
     {"a_stale_link_is_replaced",
      [](const board_testing::TempDir &d) {

@@ -16,6 +16,13 @@
 //       keeps PEERS (default 64) silent connections, closing the oldest and
 //       connecting again as fast as it can: more than the board's table
 //       keeps it full of newcomers
+//   hostile_peer malformed SOCKET SECONDS [PEERS]
+//       PEERS (default 64) connections made first, then one bad request
+//       on each (an unknown operation, or a length prefix announcing too
+//       much), then closed; again and again
+//   hostile_peer opens   SOCKET SECONDS [THREADS]
+//       THREADS (default 1) threads connecting, sending an open of board 0
+//       and closing at once, as fast as they can
 //   hostile_peer backlog SOCKET SECONDS
 //       connections nobody accepts until the listen queue is full, printing
 //       "filled N" once it is; held for SECONDS
@@ -48,6 +55,14 @@ std::vector<uint8_t> SnapshotRequest(uint32_t kind)
 	std::vector<uint8_t> frame = {24, 0, 0, 0, 8, 2, 0, 0};
 	for (int shift = 0; shift < 32; shift += 8)
 		frame.push_back(static_cast<uint8_t>(kind >> shift));
+	frame.resize(28, 0);
+	return frame;
+}
+
+std::vector<uint8_t> OpenRequest()
+{
+	// length 24; op 1 (open), protocol 2, 0, 0; a = board 0; b = c = 0; sent at 0
+	std::vector<uint8_t> frame = {24, 0, 0, 0, 1, 2, 0, 0};
 	frame.resize(28, 0);
 	return frame;
 }
@@ -170,8 +185,20 @@ int RunDeaf(const std::string &path, Clock::time_point end, int peers)
 	return 0;
 }
 
+// As many descriptors as this process may have: a crowd or the board's
+// queue is as large as the system allows.
+void RaiseDescriptorLimit()
+{
+	rlimit limit{};
+	if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+		limit.rlim_cur = limit.rlim_max;
+		::setrlimit(RLIMIT_NOFILE, &limit);
+	}
+}
+
 int RunCrowd(const std::string &path, Clock::time_point end, int peers)
 {
+	RaiseDescriptorLimit();
 	std::vector<uint8_t> half = SnapshotRequest(0);
 	half.resize(7);
 	std::vector<int> fds(static_cast<std::size_t>(peers), -1);
@@ -222,6 +249,55 @@ int RunChurn(const std::string &path, Clock::time_point end, int threads)
 	return 0;
 }
 
+int RunMalformed(const std::string &path, Clock::time_point end, int peers)
+{
+	std::vector<uint8_t> unknownOp = SnapshotRequest(0);
+	unknownOp[4] = 0xEE;
+	const std::vector<uint8_t> oversized = {0xFF, 0xFF, 0xFF, 0x7F, 8, 2, 0, 0};
+	long rounds = 0, sent = 0;
+	while (Clock::now() < end) {
+		std::vector<int> fds;
+		for (int i = 0; i < peers; ++i)
+			if (const int fd = Connect(path); fd >= 0)
+				fds.push_back(fd);
+		for (std::size_t i = 0; i < fds.size(); ++i) {
+			const std::vector<uint8_t> &bad = i % 4 == 3 ? oversized : unknownOp;
+			if (::send(fds[i], bad.data(), bad.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bad.size()))
+				++sent;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		for (const int fd : fds)
+			::close(fd);
+		++rounds;
+	}
+	std::printf("malformed: %ld rounds of %d peers, %ld bad requests sent\n", rounds, peers, sent);
+	return 0;
+}
+
+int RunOpens(const std::string &path, Clock::time_point end, int threads)
+{
+	const std::vector<uint8_t> open = OpenRequest();
+	std::atomic<long> connections{0}, refused{0};
+	std::vector<std::thread> workers;
+	for (int t = 0; t < threads; ++t)
+		workers.emplace_back([&] {
+			while (Clock::now() < end) {
+				const int fd = Connect(path);
+				if (fd < 0) {
+					++refused;
+					continue;
+				}
+				++connections;
+				(void)::send(fd, open.data(), open.size(), MSG_NOSIGNAL);
+				::close(fd);
+			}
+		});
+	for (std::thread &worker : workers)
+		worker.join();
+	std::printf("opens: %d threads, %ld connections, %ld refused\n", threads, connections.load(), refused.load());
+	return 0;
+}
+
 int RunReconnect(const std::string &path, Clock::time_point end, std::size_t peers)
 {
 	std::deque<int> fds;
@@ -241,17 +317,6 @@ int RunReconnect(const std::string &path, Clock::time_point end, std::size_t pee
 		::close(fd);
 	std::printf("reconnect: %zu peers, %ld connections\n", peers, connections);
 	return 0;
-}
-
-// As many descriptors as this process may have: the board's queue is as
-// long as the system allows.
-void RaiseDescriptorLimit()
-{
-	rlimit limit{};
-	if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
-		limit.rlim_cur = limit.rlim_max;
-		::setrlimit(RLIMIT_NOFILE, &limit);
-	}
 }
 
 int RunBacklog(const std::string &path, Clock::time_point end)
@@ -274,7 +339,8 @@ int RunBacklog(const std::string &path, Clock::time_point end)
 int main(int argc, char **argv)
 {
 	if (argc < 4) {
-		std::fprintf(stderr, "usage: hostile_peer burst|deaf|crowd|churn|reconnect|backlog SOCKET SECONDS [ARGS]\n");
+		std::fprintf(stderr,
+		             "usage: hostile_peer burst|deaf|crowd|churn|reconnect|malformed|opens|backlog SOCKET SECONDS [ARGS]\n");
 		return 64;
 	}
 	const std::string mode = argv[1], path = argv[2];
@@ -290,6 +356,10 @@ int main(int argc, char **argv)
 		return RunChurn(path, end, extra ? std::atoi(extra) : 1);
 	if (mode == "reconnect")
 		return RunReconnect(path, end, extra ? static_cast<std::size_t>(std::atol(extra)) : 64);
+	if (mode == "malformed")
+		return RunMalformed(path, end, extra ? std::atoi(extra) : 64);
+	if (mode == "opens")
+		return RunOpens(path, end, extra ? std::atoi(extra) : 1);
 	if (mode == "backlog")
 		return RunBacklog(path, end);
 	std::fprintf(stderr, "hostile_peer: unknown mode %s\n", mode.c_str());

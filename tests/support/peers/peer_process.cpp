@@ -27,6 +27,13 @@ PeerProcess::PeerProcess(const std::vector<std::string> &argv)
 	posix_spawn_file_actions_destroy(&actions);
 }
 
+void PeerProcess::Wait()
+{
+	if (pid_ > 0)
+		::waitpid(pid_, nullptr, 0);
+	pid_ = -1;
+}
+
 PeerProcess::~PeerProcess()
 {
 	if (pid_ <= 0)

@@ -17,6 +17,8 @@ public:
 	PeerProcess &operator=(const PeerProcess &) = delete;
 
 	bool Running() const { return pid_ > 0; }
+	// Waits until it ends by itself (a hostile peer ends after its SECONDS).
+	void Wait();
 
 private:
 	pid_t pid_ = -1;
