@@ -2,6 +2,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdlib>
 #include <dlfcn.h>
 
 namespace board_platform {
@@ -19,5 +20,14 @@ inline void LetBrokenPipesEndTheProgram() { std::signal(SIGPIPE, SIG_DFL); }
 
 // The address of the stand-in's exported function `name`.
 inline void *StandInExport(const char *name) { return ::dlsym(RTLD_DEFAULT, name); }
+
+// Sets (or with null, removes) an environment variable of this process.
+inline void SetEnvironment(const char *name, const char *value)
+{
+	if (value)
+		::setenv(name, value, 1);
+	else
+		::unsetenv(name);
+}
 
 } // namespace board_platform

@@ -1,6 +1,7 @@
 // What the board's shared end-to-end tests expect of a board on Windows.
 #pragma once
 
+#include <cstdlib>
 #include <windows.h>
 
 namespace board_platform {
@@ -20,6 +21,14 @@ inline void LetBrokenPipesEndTheProgram() {}
 inline void *StandInExport(const char *name)
 {
 	return reinterpret_cast<void *>(::GetProcAddress(::GetModuleHandleA("Brantor.dll"), name));
+}
+
+// Sets (or with null, removes) an environment variable of this process, as
+// the C runtime and the Windows calls see it.
+inline void SetEnvironment(const char *name, const char *value)
+{
+	::_putenv_s(name, value ? value : "");
+	::SetEnvironmentVariableA(name, value);
 }
 
 } // namespace board_platform
