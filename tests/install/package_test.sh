@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Debian packages `cpack` makes from the build tree: the six packages and
+# The Debian packages `cpack` makes from the build tree: the seven packages and
 # their -dbgsym packages, what each holds, their control fields and control
 # files, lintian at its most pedantic, the symbols check failing on a changed
 # library, and an install into a scratch root whose Orbelin runs on its vboard
