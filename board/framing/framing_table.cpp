@@ -15,7 +15,7 @@ using std::chrono::milliseconds;
 constexpr std::array kFramings = {
 	//        name             instr  data   min   max  displays unsendable wiring       baud  pause            preInit  Besc   Bon   Boff   end
 	Framing{"picanlcd",        0x11,  0x12, 0x00, 0x1F, 1,       0,         Wiring::EightBit, 9600, milliseconds(0),  0,    0,    0,    0,    0,
-	        "LCDd 0.5.9 sends 0x00 (the display number) instead of the data escape 0x12 before each data byte 0x00-0x1F"},
+	        "LCDd 0.5.9 sends the display number (0x00 or 0x01) instead of the data escape 0x12 before each data byte 0x00-0x1F"},
 	Framing{"lcdserializer",   0xFE,  0,    0,    0,    1,       '?',       Wiring::EightBit, 9600, milliseconds(0),  0,    0,    0,    0,    0,    {}},
 	Framing{"los-panel",       0xFE,  0,    0,    0,    1,       '?',       Wiring::FourBit,  9600, milliseconds(0),  0,    0xFD, 0xFF, 0x00, 0,    {}},
 	Framing{"vdr-lcd",         0xFE,  0,    0,    0,    1,       '?',       Wiring::FourBit,  9600, milliseconds(0),  0,    0,    0,    0,    0,    {}},

@@ -3,6 +3,7 @@
 #include "board_link.h"
 #include "boards_location.h"
 #include "framing.h"
+#include "i2c_board.h"
 #include "local_board.h"
 #include "serial_device.h"
 #include "serial_display_port.h"
@@ -32,11 +33,6 @@ std::unique_ptr<OpenBoard> MakeSerialBoard(const boards::SerialBoard &board)
 	return std::make_unique<LocalBoard>(std::make_unique<SerialDisplayPort>(std::move(line), *framing, baud, LibraryClock()));
 }
 
-// An HD44780 behind a PCF8574 expander on /dev/i2c-N: not built in yet, so
-// such a board does not open. Its port is a DevicePort (device_port.h) in a
-// LocalBoard, as the serial board's is.
-std::unique_ptr<OpenBoard> MakeI2cBoard(const boards::I2cBoard &) { return nullptr; }
-
 } // namespace
 
 std::unique_ptr<OpenBoard> MakeBoard(const boards::BoardEntry &entry)
@@ -44,7 +40,7 @@ std::unique_ptr<OpenBoard> MakeBoard(const boards::BoardEntry &entry)
 	switch (entry.kind) {
 	case boards::Kind::Virtual: return BoardLink::Open(entry.number);
 	case boards::Kind::Serial: return MakeSerialBoard(entry.serial);
-	case boards::Kind::I2c: return MakeI2cBoard(entry.i2c);
+	case boards::Kind::I2c: return MakeI2cBoard(entry.i2c, LibraryClock());
 	}
 	return nullptr;
 }

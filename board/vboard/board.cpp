@@ -71,17 +71,31 @@ void Board::Handle(const wire::Request &request, wire::Reply &reply)
 		trace_(Describe(request, reply) + " -> " + BRT_ErrorName(reply.result));
 }
 
-bool Board::WriteController(hd44780::Register rs, uint8_t byte, hd44780::Instant at)
+bool Board::WriteController(hd44780::Register rs, uint8_t byte, hd44780::Instant at, bool nibbleOnly)
 {
 	const bool taken = display_.Write(rs, byte, at);
-	if (trace_) {
-		const bool data = rs == hd44780::Register::Data;
-		std::string what = std::string("serial ") + (data ? "write-data " : "write-instruction ") + Hex(byte);
-		if (data && byte >= 0x20 && byte < 0x7F)
-			what += std::string(" \"") + static_cast<char>(byte) + "\"";
-		trace_(what + (taken ? "" : " (controller busy: ignored)"));
-	}
+	if (trace_)
+		TraceSerialWrite(rs, nibbleOnly ? byte >> 4 : byte, nibbleOnly, taken);
 	return taken;
+}
+
+bool Board::WriteControllerNibbles(hd44780::Register rs, uint8_t byte, hd44780::Instant at)
+{
+	const bool taken =
+	    display_.Write(rs, static_cast<uint8_t>(byte & 0xF0), at) && display_.Write(rs, static_cast<uint8_t>(byte << 4), at);
+	if (trace_)
+		TraceSerialWrite(rs, byte, false, taken);
+	return taken;
+}
+
+void Board::TraceSerialWrite(hd44780::Register rs, uint8_t value, bool nibble, bool taken) const
+{
+	const bool data = rs == hd44780::Register::Data;
+	std::string what =
+	    std::string("serial ") + (data ? "write-data " : "write-instruction ") + (nibble ? "nibble " : "") + Hex(value);
+	if (data && !nibble && value >= 0x20 && value < 0x7F)
+		what += std::string(" \"") + static_cast<char>(value) + "\"";
+	trace_(what + (taken ? "" : " (controller busy: ignored)"));
 }
 
 std::string Board::Describe(const wire::Request &request, const wire::Reply &reply) const

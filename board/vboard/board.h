@@ -28,7 +28,10 @@ public:
 	// One write of the serial adapter, straight to the controller at `at`
 	// (no module in between), traced as a host's command is. False when the
 	// controller was busy and ignored it.
-	bool WriteController(hd44780::Register rs, uint8_t byte, hd44780::Instant at);
+	// `nibbleOnly`: one transfer of a 4-bit start-up (D7-D4 of `byte`).
+	bool WriteController(hd44780::Register rs, uint8_t byte, hd44780::Instant at, bool nibbleOnly = false);
+	// One byte of a 4-bit adapter: two transfers on D7-D4, high nibble first.
+	bool WriteControllerNibbles(hd44780::Register rs, uint8_t byte, hd44780::Instant at);
 
 	void SetTraceSink(TraceSink sink) { trace_ = std::move(sink); }
 
@@ -45,6 +48,7 @@ public:
 private:
 	int32_t UserCommand(const wire::Request &request, uint64_t &dueAt);
 	std::string Describe(const wire::Request &request, const wire::Reply &reply) const;
+	void TraceSerialWrite(hd44780::Register rs, uint8_t value, bool nibble, bool taken) const;
 
 	uint32_t number_;
 	atf::BusClock &clock_;

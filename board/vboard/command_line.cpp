@@ -17,7 +17,7 @@ int RunCommandLine(int argc, char **argv, int (*runBoard)(const Options &))
 		return 2;
 	}
 	if (options.help) {
-		std::printf("%s%s", kUsage, kOptionsHelp);
+		std::printf("%s%s%s", kUsage, kOptionsHelp, GeometriesHelp().c_str());
 		return 0;
 	}
 	if (options.version) {

@@ -12,23 +12,23 @@ bool ParseNumber(std::string_view text, uint32_t &value)
 	return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-bool ParseGeometry(std::string_view text, hd44780::Geometry &geometry)
+// The framing of `name`; why it is refused otherwise.
+std::string ParseFraming(std::string_view name, const framing::Framing *&framing)
 {
-	const auto x = text.find('x');
-	uint32_t columns = 0;
-	uint32_t rows = 0;
-	if (x == std::string_view::npos || !ParseNumber(text.substr(0, x), columns) || !ParseNumber(text.substr(x + 1), rows))
-		return false;
-	if (columns > 255 || rows > 255)
-		return false;
-	geometry = {static_cast<uint8_t>(columns), static_cast<uint8_t>(rows)};
-	return hd44780::IsSupportedGeometry(geometry);
+	const framing::Framing *found = framing::Find(name);
+	if (!found)
+		return "--framing wants one of " + framing::Names();
+	if (!found->lcddFault.empty())
+		return "--framing " + std::string(found->name) + " is not served: " + std::string(found->lcddFault) + " (use one of " +
+		       framing::Names() + ")";
+	framing = found;
+	return {};
 }
 
 // Why `arg` is out of place with what came before it; empty when it is not.
 std::string Misplaced(std::string_view arg, const Options &options)
 {
-	const bool runOnly = arg == "--geometry" || arg == "--trace" || arg == "--window" || arg == "--serial";
+	const bool runOnly = arg == "--geometry" || arg == "--trace" || arg == "--window" || arg == "--serial" || arg == "--framing";
 	const bool showOnly = arg == "--json" || arg == "--png";
 	if (runOnly && options.show)
 		return std::string(arg) + " does not go with show";
@@ -40,6 +40,13 @@ std::string Misplaced(std::string_view arg, const Options &options)
 }
 
 } // namespace
+
+std::string GeometriesHelp()
+{
+	return "\nGeometries (--geometry):\n  " + hd44780::GeometryNames() +
+	       ".\n16x1 is one line of 16 cells; 16x1h is one row of two 8-cell halves, the second\n"
+	       "at DDRAM address 0x40 (what LCDd's Size=16x1 drives).\n";
+}
 
 bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 {
@@ -55,11 +62,11 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 			error = std::string(arg) + " is not available in the Windows build: it has no picture of the display";
 			return false;
 		}
-		if (!kHasSerial && arg == "--serial") {
-			error = "--serial is not available in the Windows build: Windows has no pseudo-terminal";
+		if (!kHasSerial && (arg == "--serial" || arg == "--framing")) {
+			error = std::string(arg) + " is not available in the Windows build: Windows has no pseudo-terminal";
 			return false;
 		}
-		if ((arg == "--board" || arg == "--geometry" || arg == "--png" || arg == "--serial") && !hasValue) {
+		if ((arg == "--board" || arg == "--geometry" || arg == "--png" || arg == "--serial" || arg == "--framing") && !hasValue) {
 			error = std::string(arg) + " needs a value";
 			return false;
 		}
@@ -75,10 +82,12 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 				return false;
 			}
 		} else if (arg == "--geometry" && hasValue && !options.show) {
-			if (!ParseGeometry(argv[++i], options.geometry)) {
-				error = "--geometry wants 16x2, 20x2, 20x4 or 40x2";
+			const auto geometry = hd44780::GeometryNamed(argv[++i]);
+			if (!geometry) {
+				error = "--geometry wants " + hd44780::GeometryNames();
 				return false;
 			}
+			options.geometry = *geometry;
 		} else if (arg == "--trace" && !options.show) {
 			options.trace = true;
 		} else if (arg == "--window" && !options.show) {
@@ -89,6 +98,9 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 				error = "--serial wants the path of the link to make";
 				return false;
 			}
+		} else if (arg == "--framing" && hasValue && !options.show) {
+			if (error = ParseFraming(argv[++i], options.framing); !error.empty())
+				return false;
 		} else if (arg == "--json" && options.show && options.png.empty()) {
 			options.json = true;
 		} else if (arg == "--png" && hasValue && options.show && !options.json) {
@@ -97,6 +109,10 @@ bool ParseOptions(int argc, char **argv, Options &options, std::string &error)
 			error = "unexpected argument '" + std::string(arg) + "'";
 			return false;
 		}
+	}
+	if (options.framing != &framing::Default() && options.serial.empty()) {
+		error = "--framing goes with --serial";
+		return false;
 	}
 	return true;
 }

@@ -1,5 +1,5 @@
 // vboard's command line:
-//   vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window] [--serial PATH]
+//   vboard [--board N] [--geometry WxH] [--trace] [--window] [--serial PATH [--framing NAME]]
 //   vboard show [--board N] [--json | --png FILE]
 //   vboard --help | --version
 #pragma once
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "framing.h"
 #include "hd44780/view.h"
 
 namespace vboard {
@@ -19,7 +20,8 @@ struct Options {
 	std::string png;     // show: write the picture to this file
 	bool window = false; // the board: show the picture in a window too
 	bool trace = false;
-	std::string serial; // the board: also a serial adapter, its link at this path
+	std::string serial;                                    // the board: also a serial adapter, its link at this path
+	const framing::Framing *framing = &framing::Default(); // the serial adapter's framing
 	uint32_t board = 0;
 	hd44780::Geometry geometry{20, 2};
 };
@@ -28,13 +30,13 @@ struct Options {
 // the Windows build cannot.
 #if defined(VBOARD_NO_PICTURES)
 inline constexpr bool kHasPictures = false;
-inline constexpr const char kUsage[] = "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace]\n"
+inline constexpr const char kUsage[] = "usage: vboard [--board N] [--geometry WxH] [--trace]\n"
                                        "       vboard show [--board N] [--json]\n"
                                        "       vboard --help | --version\n";
 #else
 inline constexpr bool kHasPictures = true;
 inline constexpr const char kUsage[] =
-    "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window] [--serial PATH]\n"
+    "usage: vboard [--board N] [--geometry WxH] [--trace] [--window] [--serial PATH [--framing NAME]]\n"
     "       vboard show [--board N] [--json | --png FILE]\n"
     "       vboard --help | --version\n";
 #endif
@@ -45,7 +47,7 @@ inline constexpr const char kOptionsHelp[] = "\n"
                                              "or, with show, prints what a running board shows.\n"
                                              "\n"
                                              "  --board N        the board's number (default 0)\n"
-                                             "  --geometry WxH   the display: 16x2, 20x2 (default), 20x4 or 40x2\n"
+                                             "  --geometry WxH   the display, 20x2 by default (the geometries are below)\n"
                                              "  --trace          log every command the board carries out\n"
 #if !defined(VBOARD_NO_PICTURES)
                                              "  --window         show the LCD's picture in a window too (needs a display)\n"
@@ -55,6 +57,9 @@ inline constexpr const char kOptionsHelp[] = "\n"
 #else
                                              "  --serial PATH    also a serial display adapter for LCDproc's LCDd: a\n"
                                              "                   pseudo-terminal, linked at PATH (see below)\n"
+                                             "  --framing NAME   the adapter's framing, as LCDd's ConnectionType: lcdserializer\n"
+                                             "                   (default) or pertelian (8-bit), los-panel, vdr-lcd,\n"
+                                             "                   vdr-wakeup or ezio (the display wired 4-bit)\n"
 #endif
                                              "  --json           show: the whole controller and module state as JSON\n"
 #if !defined(VBOARD_NO_PICTURES)
@@ -65,9 +70,9 @@ inline constexpr const char kOptionsHelp[] = "\n"
 #if !defined(_WIN32)
                                              "\n"
                                              "LCDd drives the display through --serial PATH with, in LCDd.conf:\n"
-                                             "  [server] Driver=hd44780\n"
-                                             "  [hd44780] ConnectionType=lcdserializer  Device=PATH  Size=WxH (as --geometry)\n"
-                                             "            Keypad=no  Backlight=no\n"
+                                             "  [server] DriverPath=/usr/lib/<multiarch>/lcdproc/  Driver=hd44780\n"
+                                             "  [hd44780] ConnectionType=NAME (as --framing)  Device=PATH  Size=WxH (as\n"
+                                             "            --geometry)  Keypad=no  Backlight=no\n"
                                              "There is no flow control: bytes LCDd sends while the pseudo-terminal is full\n"
                                              "are lost. Restart LCDd whenever vboard is restarted.\n"
 #endif
@@ -87,6 +92,9 @@ inline constexpr bool kHasSerial = false;
 #else
 inline constexpr bool kHasSerial = true;
 #endif
+
+// The paragraph of --help that names the geometries --geometry takes.
+std::string GeometriesHelp();
 
 // Parses argv; on failure returns false with `error` set.
 bool ParseOptions(int argc, char **argv, Options &options, std::string &error);

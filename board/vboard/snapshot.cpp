@@ -53,6 +53,7 @@ Json SerialJson(const SerialStatus &serial)
 	Json out;
 	out["path"] = serial.path;
 	out["device"] = serial.device;
+	out["framing"] = serial.framing;
 	out["open"] = serial.open;
 	out["bytes_taken"] = serial.bytesTaken;
 	out["bytes_refused"] = serial.bytesRefused;
@@ -89,7 +90,8 @@ std::string SnapshotJson(const Board &board, bool held, const SerialStatus *seri
 	const hd44780::View view = board.Display();
 	Json out;
 	out["board"] = board.Number();
-	out["geometry"] = std::to_string(view.geometry.columns) + "x" + std::to_string(view.geometry.rows);
+	out["geometry"] = hd44780::NameOf(view.geometry);
+	out["addressing"] = hd44780::AddressingName(view.geometry.addressing);
 	out["lines"] = VisibleLines(view);
 	out["held"] = held;
 	out["controller"] = ControllerJson(view);
@@ -104,8 +106,7 @@ std::string SnapshotJson(const Board &board, bool held, const SerialStatus *seri
 std::string StatusLine(const Board &board, const hd44780::View &view, bool held)
 {
 	const atf::ModuleRuntime *module = board.Module();
-	return "board " + std::to_string(board.Number()) + " \u00b7 " + std::to_string(view.geometry.columns) + "x" +
-	       std::to_string(view.geometry.rows) + " \u00b7 module " +
+	return "board " + std::to_string(board.Number()) + " \u00b7 " + hd44780::NameOf(view.geometry) + " \u00b7 module " +
 	       (module ? module->Image().name + " running" : std::string("stopped")) + (held ? " \u00b7 held" : "");
 }
 

@@ -17,7 +17,8 @@ std::vector<std::string> VisibleLines(const hd44780::View &view);
 // The lines joined with newlines, each line ending in one.
 std::string LinesText(const hd44780::View &view);
 
-// {"board", "geometry", "lines", "held", "controller": {...}, "module": {...}},
+// {"board", "geometry", "addressing", "lines", "held", "controller": {...},
+// "module": {...}}, "addressing" being "lines" or "halves" (Geometry),
 // and "serial": {...} on a board with a serial adapter.
 std::string SnapshotJson(const Board &board, bool held, const SerialStatus *serial = nullptr);
 

@@ -87,9 +87,10 @@ TEST_F(BoardTest, ShowJsonReportsControllerAndModuleState)
 	std::vector<std::string> keys;
 	for (const auto &item : json.items())
 		keys.push_back(item.key());
-	EXPECT_EQ(keys, (std::vector<std::string>{"board", "geometry", "lines", "held", "controller", "module"}));
+	EXPECT_EQ(keys, (std::vector<std::string>{"board", "geometry", "addressing", "lines", "held", "controller", "module"}));
 	EXPECT_EQ(json["board"], 0);
 	EXPECT_EQ(json["geometry"], "20x2");
+	EXPECT_EQ(json["addressing"], "lines");
 	EXPECT_EQ(json["lines"], nlohmann::json::array({"AB\"\u00a5" + std::string(16, ' '), "x" + std::string(19, ' ')}));
 	EXPECT_EQ(json["held"], true);
 

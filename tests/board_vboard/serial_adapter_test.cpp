@@ -7,21 +7,23 @@
 
 #include "board.h"
 #include "serial_adapter.h"
-#include "serial_decoder.h"
+#include "decoder.h"
+#include "four_bit_startup.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using framing::Decoded;
 using hd44780::Register;
-using vboard::SerialByte;
+using Kind = framing::Decoded::Kind;
 
-constexpr SerialByte I(uint8_t byte) { return {Register::Instruction, byte}; }
-constexpr SerialByte D(uint8_t byte) { return {Register::Data, byte}; }
+constexpr Decoded I(uint8_t byte) { return {Kind::Instruction, byte}; }
+constexpr Decoded D(uint8_t byte) { return {Kind::Data, byte}; }
 
 struct DecoderCase {
 	const char *name;
 	std::vector<std::vector<uint8_t>> reads;
-	std::vector<SerialByte> decoded;
+	std::vector<Decoded> decoded;
 };
 
 const DecoderCase kDecoderCases[] = {
@@ -36,12 +38,15 @@ const DecoderCase kDecoderCases[] = {
 
 class SerialDecoderTest : public testing::TestWithParam<DecoderCase> {};
 
+// lcdserializer, read by read as the adapter gets its line.
 TEST_P(SerialDecoderTest, DecodesTheFraming)
 {
-	vboard::SerialDecoder decoder;
-	std::vector<SerialByte> decoded;
+	framing::Decoder decoder(framing::Default());
+	std::vector<Decoded> decoded;
 	for (const std::vector<uint8_t> &read : GetParam().reads)
-		decoder.Feed(read, [&](const SerialByte &b) { decoded.push_back(b); });
+		for (const uint8_t byte : read)
+			if (const auto event = decoder.Feed(byte))
+				decoded.push_back(*event);
 	EXPECT_EQ(decoded, GetParam().decoded);
 }
 
@@ -63,7 +68,7 @@ protected:
 	// After the controller's power-on busy time.
 	const hd44780::Instant t0_ = clock_.Now() + 20ms;
 	vboard::Board board_{0, {20, 4}, clock_};
-	vboard::SerialAdapter adapter_{board_};
+	vboard::SerialAdapter adapter_{board_, framing::Default()};
 	std::vector<std::string> trace_;
 
 	void SetUp() override
@@ -132,6 +137,119 @@ TEST_F(SerialAdapterTest, CountsRefusedBytesAndKeepsTheFraming)
 	const hd44780::View view = board_.Display();
 	EXPECT_EQ(view.ddram[5], 'z'); // set-DDRAM-address 5, then the data
 	EXPECT_EQ(view.ddram[0], ' ');
+}
+
+} // namespace
+
+namespace {
+
+// LCDd's start on a 4-bit adapter: its one function set 0x28, display on, clear, a character.
+const std::vector<uint8_t> kLcdd4BitStart = {0xFE, 0x28, 0xFE, 0x0C, 0xFE, 0x01, 0xFE, 0x06, 'H', 'i'};
+
+class FourBitAdapterTest : public SerialAdapterTest {
+protected:
+	vboard::SerialAdapter fourBit_{board_, *framing::Find("vdr-lcd")};
+
+	void Run(vboard::SerialAdapter &adapter, const std::vector<uint8_t> &bytes, hd44780::Instant at)
+	{
+		adapter.NewPeer();
+		adapter.Take(bytes, false, at);
+		adapter.Drain(at + 1s);
+		clock_.SleepUntil(at + 1s);
+	}
+};
+
+// Whatever state the controller is in when a peer comes (8-bit after reset,
+// 4-bit, 4-bit with half a byte taken), the adapter's start-up and LCDd's
+// own function set bring it up in 4-bit mode with two lines, every byte in
+// its place and none ignored.
+TEST_F(FourBitAdapterTest, LcddsStartBringsTheDisplayUpFromAnyState)
+{
+	const struct {
+		const char *name;
+		std::vector<std::pair<Register, uint8_t>> before; // bus cycles made first, 8-bit adapter style
+	} cases[] = {
+	    {"after reset", {}},
+	    {"in 4-bit mode", {{Register::Instruction, 0x20}}},
+	    {"4-bit with half a byte taken", {{Register::Instruction, 0x20}, {Register::Data, 0x40}}},
+	};
+	hd44780::Instant at = t0_;
+	for (const auto &c : cases) {
+		vboard::Board board{0, {20, 4}, clock_};
+		vboard::SerialAdapter adapter{board, *framing::Find("vdr-lcd")};
+		at += 1s;
+		for (const auto &[rs, bus] : c.before) {
+			board.WriteController(rs, bus, at);
+			at += 1ms;
+		}
+		Run(adapter, kLcdd4BitStart, at);
+		const hd44780::View view = board.Display();
+		EXPECT_FALSE(view.eightBitBus) << c.name;
+		EXPECT_TRUE(view.twoLines) << c.name;
+		EXPECT_TRUE(view.displayOn) << c.name;
+		EXPECT_EQ(view.ddram[0], 'H') << c.name;
+		EXPECT_EQ(view.ddram[1], 'i') << c.name;
+		EXPECT_EQ(view.addressCounter, 2) << c.name;
+		EXPECT_EQ(view.ignoredWhileBusy, 0u) << c.name;
+		at += 2s;
+	}
+}
+
+// Two transfers per byte, traced once as the byte the peer meant; the
+// start-up's nibbles traced as such; the bytes counted as taken, not the start-up.
+TEST_F(FourBitAdapterTest, TracesTheStartupNibblesAndEachByteOnce)
+{
+	Run(fourBit_, {0xFE, 0x28, 'A'}, t0_);
+	const std::vector<std::string> expected = {"serial write-instruction nibble 0x03", "serial write-instruction nibble 0x03",
+	                                           "serial write-instruction nibble 0x03", "serial write-instruction nibble 0x02",
+	                                           "serial write-instruction 0x28",        "serial write-data 0x41 \"A\""};
+	EXPECT_EQ(trace_, expected);
+	EXPECT_EQ(fourBit_.BytesTaken(), 3u);
+	EXPECT_EQ(board_.Display().ddram[0], 'A');
+}
+
+// A peer whose bytes are refused (a host holds the board) makes the adapter
+// write nothing, not even its start-up; its first byte taken later brings it.
+TEST_F(FourBitAdapterTest, NoStartupWhileTheBytesAreRefused)
+{
+	fourBit_.NewPeer();
+	fourBit_.Take(kLcdd4BitStart, true, t0_);
+	fourBit_.Drain(t0_ + 1s);
+	EXPECT_TRUE(trace_.empty());
+	EXPECT_TRUE(fourBit_.Idle());
+	fourBit_.Take(kLcdd4BitStart, false, t0_ + 1s);
+	fourBit_.Drain(t0_ + 2s);
+	EXPECT_EQ(trace_.size(), 4u + 6u);
+	EXPECT_FALSE(board_.Display().eightBitBus);
+}
+
+// A peer that left a half-sent escape does not make the next peer's first
+// byte an instruction.
+TEST_F(SerialAdapterTest, ANewPeerStartsWithAFreshDecoder)
+{
+	adapter_.NewPeer();
+	adapter_.Take(std::vector<uint8_t>{'a', 0xFE}, false, t0_);
+	adapter_.NewPeer();
+	adapter_.Take(std::vector<uint8_t>{0x01}, false, t0_ + 1ms);
+	adapter_.Drain(t0_ + 1s);
+	const hd44780::View view = board_.Display();
+	EXPECT_EQ(view.ddram[0], 'a');
+	EXPECT_EQ(view.ddram[1], 0x01); // data, not a clear
+	EXPECT_EQ(view.addressCounter, 2);
+}
+
+// An 8-bit adapter meeting a controller a 4-bit peer left in 4-bit mode
+// brings it back to 8 bits before LCDd's bytes.
+TEST_F(FourBitAdapterTest, AnEightBitPeerAfterAFourBitOneGetsTheEightBitBusBack)
+{
+	Run(fourBit_, kLcdd4BitStart, t0_);
+	ASSERT_FALSE(board_.Display().eightBitBus);
+	Run(adapter_, {0xFE, 0x38, 0xFE, 0x01, 'O', 'k'}, t0_ + 2s);
+	const hd44780::View view = board_.Display();
+	EXPECT_TRUE(view.eightBitBus);
+	EXPECT_EQ(view.ddram[0], 'O');
+	EXPECT_EQ(view.ddram[1], 'k');
+	EXPECT_EQ(view.ignoredWhileBusy, 0u);
 }
 
 } // namespace

@@ -135,6 +135,17 @@ TEST(PictureOfViewTest, FourLineGlassContinuesBothLines)
 	EXPECT_EQ(Row(picture, 3), Padded("4"));
 }
 
+// A 16x1 module in two halves: its right half is line 2 from 0x40.
+TEST(PictureOfViewTest, HalvesGlassShowsLineTwoOnItsRightHalf)
+{
+	hd44780::View view = Initialised();
+	view.geometry = {16, 1, hd44780::Addressing::Halves};
+	const lcdpicture::LcdView picture = board_picture::PictureOf(view, 0ns);
+	ASSERT_EQ(picture.rows, 1);
+	ASSERT_EQ(picture.columns, 16);
+	EXPECT_EQ(Row(picture, 0), "HELLO   WORLD   ");
+}
+
 TEST(PictureOfViewTest, CarriesTheProgrammedCgram)
 {
 	hd44780::View view = Initialised();

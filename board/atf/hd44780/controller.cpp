@@ -48,13 +48,13 @@ bool Controller::Write(Register rs, uint8_t bus, Instant now)
 		Execute(rs, bus, now);
 		return true;
 	}
-	if (!writeNibblePending_) {
-		pendingHighNibble_ = bus & 0xF0;
-		writeNibblePending_ = true;
+	if (!secondHalfNext_) {
+		halves_ = static_cast<uint8_t>((bus & 0xF0) | (halves_ & 0x0F));
+		secondHalfNext_ = true;
 		return true;
 	}
-	writeNibblePending_ = false;
-	Execute(rs, static_cast<uint8_t>(pendingHighNibble_ | (bus >> 4)), now);
+	secondHalfNext_ = false;
+	Execute(rs, static_cast<uint8_t>((halves_ & 0xF0) | (bus >> 4)), now);
 	return true;
 }
 
@@ -62,13 +62,13 @@ uint8_t Controller::Read(Register rs, Instant now)
 {
 	if (state_.eightBitBus)
 		return ReadByte(rs, now);
-	if (!readLowNibbleNext_) {
-		readLatch_ = ReadByte(rs, now);
-		readLowNibbleNext_ = true;
-		return readLatch_ & 0xF0;
+	if (!secondHalfNext_) {
+		halves_ = ReadByte(rs, now);
+		secondHalfNext_ = true;
+		return halves_ & 0xF0;
 	}
-	readLowNibbleNext_ = false;
-	return static_cast<uint8_t>(readLatch_ << 4);
+	secondHalfNext_ = false;
+	return static_cast<uint8_t>(halves_ << 4);
 }
 
 uint8_t Controller::ReadByte(Register rs, Instant now)
@@ -167,10 +167,8 @@ void Controller::CursorOrDisplayShift(uint8_t byte)
 void Controller::FunctionSet(uint8_t byte)
 {
 	const bool eightBit = byte & 0x10;
-	if (eightBit != state_.eightBitBus) {
-		writeNibblePending_ = false;
-		readLowNibbleNext_ = false;
-	}
+	if (eightBit != state_.eightBitBus)
+		secondHalfNext_ = false;
 	state_.eightBitBus = eightBit;
 	state_.twoLines = byte & 0x08;
 	state_.font5x10 = byte & 0x04;

@@ -38,14 +38,23 @@ public:
 	Controller(Geometry geometry, Instant powerOn, uint32_t oscillatorHz = kNominalOscillatorHz);
 
 	// One bus write cycle. On an 8-bit bus `bus` is the byte; on a 4-bit bus
-	// only D7..D4 count and two cycles, high nibble first, make one byte.
-	// Returns false when the controller was busy and ignored the cycle.
+	// only D7..D4 count and two cycles, high nibble first, make one byte,
+	// carried out as the second cycle's RS says. Returns false when the
+	// controller was busy and ignored the cycle.
 	bool Write(Register rs, uint8_t bus, Instant now);
 
 	// One bus read cycle: status (BF | AC) for Register::Instruction, the
 	// data register for Register::Data. On a 4-bit bus the byte comes as
-	// two cycles, high nibble first, each on D7..D4.
+	// two cycles, high nibble first, each on D7..D4 (D3..D0 are 0).
+	//
+	// On a 4-bit bus reads and writes count their cycles together, as the
+	// chip does: a cycle is the first or the second half of whatever access
+	// is under way, so a lost or extra half shifts every later byte by a
+	// nibble until the interface is set up by instruction again.
 	uint8_t Read(Register rs, Instant now);
+
+	// Whether the next 4-bit cycle is the second half of an access.
+	bool HalfByteTaken() const { return secondHalfNext_; }
 
 	bool Busy(Instant now) const { return now < busyUntil_; }
 	Instant BusyUntil() const { return busyUntil_; }
@@ -78,12 +87,10 @@ private:
 	View state_;
 	Instant busyUntil_{};
 	uint32_t oscillatorHz_;
-	// 4-bit bus: the high nibble of a write waiting for its low half, and
-	// whether the next read cycle gives the low nibble.
-	bool writeNibblePending_ = false;
-	uint8_t pendingHighNibble_ = 0;
-	bool readLowNibbleNext_ = false;
-	uint8_t readLatch_ = 0;
+	// 4-bit bus: whether the next cycle is a second half, and the byte the
+	// halves meet in (a write's high nibble, or the byte a read gives out).
+	bool secondHalfNext_ = false;
+	uint8_t halves_ = 0;
 };
 
 } // namespace hd44780

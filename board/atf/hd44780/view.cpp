@@ -2,11 +2,6 @@
 
 namespace hd44780 {
 
-bool IsSupportedGeometry(Geometry g)
-{
-	return g == Geometry{16, 2} || g == Geometry{20, 2} || g == Geometry{20, 4} || g == Geometry{40, 2};
-}
-
 uint8_t DdramAddressOfCell(bool twoLines, std::size_t cell)
 {
 	if (!twoLines || cell < 40)
@@ -21,18 +16,18 @@ std::size_t CellOfDdramAddress(bool twoLines, uint8_t address)
 	return address >= 0x40 ? (address - 0x40) % 40 + 40 : address % 40;
 }
 
-// Rows 1 and 2 of a 20x4 module continue lines 1 and 2 from column 20.
 uint8_t VisibleAddress(const View &view, uint8_t row, uint8_t column)
 {
-	const unsigned start = (row / 2u) * view.geometry.columns + column + view.displayShift;
+	const LinePosition at = PositionOnLines(view.geometry, row, column);
+	const unsigned start = at.offset + view.displayShift;
 	if (!view.twoLines)
 		return static_cast<uint8_t>(start % kDdramSize);
-	return static_cast<uint8_t>((row % 2 ? 0x40 : 0x00) + start % 40);
+	return static_cast<uint8_t>((at.line ? 0x40 : 0x00) + start % 40);
 }
 
 std::optional<uint8_t> VisibleCode(const View &view, uint8_t row, uint8_t column)
 {
-	if (!view.displayOn || (!view.twoLines && row % 2 == 1))
+	if (!view.displayOn || (!view.twoLines && PositionOnLines(view.geometry, row, column).line == 1))
 		return std::nullopt;
 	const uint8_t address = VisibleAddress(view, row, column);
 	return view.ddram[CellOfDdramAddress(view.twoLines, address)];

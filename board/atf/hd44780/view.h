@@ -7,17 +7,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "geometry.h"
+
 namespace hd44780 {
-
-// The glass: characters per row and rows, e.g. 20x2 or 20x4.
-struct Geometry {
-	uint8_t columns = 20;
-	uint8_t rows = 2;
-	friend bool operator==(const Geometry &, const Geometry &) = default;
-};
-
-// The geometries a module can have: 16x2, 20x2, 20x4, 40x2.
-bool IsSupportedGeometry(Geometry g);
 
 inline constexpr std::size_t kDdramSize = 80;
 inline constexpr std::size_t kCgramSize = 64;
@@ -53,12 +45,13 @@ uint8_t DdramAddressOfCell(bool twoLines, std::size_t cell);
 std::size_t CellOfDdramAddress(bool twoLines, uint8_t address);
 
 // The DDRAM address shown at glass position (row, column), display shift
-// included. Rows of a 20x4 module are lines 1, 2, then the second halves
-// of lines 1 and 2.
+// included, as the geometry's addressing maps it (PositionOnLines): rows
+// of a 20x4 module are lines 1, 2, then the second halves of lines 1 and
+// 2; a 16x1h module's row is line 1's first 8 cells, then line 2's.
 uint8_t VisibleAddress(const View &view, uint8_t row, uint8_t column);
 
 // The character code lit at (row, column), or nothing when that position is
-// dark: display off, or a second-line row while the controller is in
+// dark: display off, or a position on line 2 while the controller is in
 // one-line mode.
 std::optional<uint8_t> VisibleCode(const View &view, uint8_t row, uint8_t column);
 

@@ -54,7 +54,7 @@ std::string I2cDeviceState(const std::string &device)
 	if (fd < 0)
 		return device::Describe(device::FailureOfOpen(errno, device));
 	::close(fd);
-	return "there (this board library does not drive i2c boards yet)";
+	return "there";
 }
 
 } // namespace brantor_boards

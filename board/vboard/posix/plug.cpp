@@ -109,7 +109,7 @@ bool Plug::In(const std::string &path, uint32_t number, std::string &error)
 
 bool Plug::Attach(Board &board, const Options &options, std::string &error)
 {
-	if (!options.serial.empty() && !(state_->serial = SerialPort::Open(board, options.serial, error))) {
+	if (!options.serial.empty() && !(state_->serial = SerialPort::Open(board, options.serial, *options.framing, error))) {
 		board_os::RemoveSocketIfOwn(state_->path.c_str(), state_->socket);
 		return false;
 	}
@@ -121,8 +121,8 @@ bool Plug::Serve(Board &board, Console &console, const Options &options)
 {
 	SerialPort *serial = state_->serial.get();
 	if (serial)
-		std::fprintf(stderr, "vboard: serial adapter at %s (%s)\n", serial->Status().path.c_str(),
-		             serial->Status().device.c_str());
+		std::fprintf(stderr, "vboard: serial adapter at %s (%s, ConnectionType=%s)\n", serial->Status().path.c_str(),
+		             serial->Status().device.c_str(), serial->Status().framing.c_str());
 	UnplugOnExit(state_->path, state_->socket, state_->number);
 
 	Server server(board, std::move(state_->listener), std::move(state_->signals), console);

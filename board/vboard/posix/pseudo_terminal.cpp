@@ -70,6 +70,12 @@ bool PseudoTerminal::PeerOpen() const { return (Revents(master_) & POLLHUP) == 0
 
 bool PseudoTerminal::Readable() const { return (Revents(master_) & POLLIN) != 0; }
 
+bool PseudoTerminal::PeerOrInput() const
+{
+	const short revents = Revents(master_);
+	return (revents & POLLHUP) == 0 || (revents & POLLIN) != 0;
+}
+
 long PseudoTerminal::Read(uint8_t *buffer, std::size_t size) const
 {
 	const ssize_t n = ::read(master_.Get(), buffer, size);

@@ -30,6 +30,11 @@ public:
 	bool PeerOpen() const;
 	// Whether bytes are waiting to be read.
 	bool Readable() const;
+	// Whether a peer has the slave open or bytes it wrote wait to be read,
+	// in one look: a peer that wrote and closed at once still counts until
+	// its bytes are read (the kernel hands written bytes to the master's
+	// side before it reports them, so none is missed in between).
+	bool PeerOrInput() const;
 	// Reads what the peer wrote: the count, 0 when nothing is waiting (or
 	// the peer has closed and everything is read), -1 on another error.
 	long Read(uint8_t *buffer, std::size_t size) const;

@@ -3,6 +3,7 @@
 // carries its bytes to the controller. Unix only.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,8 @@ class SerialPort {
 public:
 	// A new terminal with `path` linked to it; nothing (with `error` set)
 	// when either is refused.
-	static std::unique_ptr<SerialPort> Open(Board &board, const std::string &path, std::string &error);
+	static std::unique_ptr<SerialPort> Open(Board &board, const std::string &path, const framing::Framing &framing,
+	                                        std::string &error);
 	~SerialPort() { RemoveLink(); }
 	SerialPort(const SerialPort &) = delete;
 	SerialPort &operator=(const SerialPort &) = delete;
@@ -25,19 +27,29 @@ public:
 	// The loop's poll to watch the terminal on, under `tag`.
 	void Attach(board_os::EventPoll &poll, uint64_t tag);
 	// Takes what the peer sent (refused while `held`: a host holds the
-	// board), writes what is due, and watches for what comes next.
+	// board, and then at most kHeldReadLimit bytes a turn, so that the
+	// holder's requests are served in between however fast a peer writes),
+	// writes what is due, and watches for what comes next.
 	void Serve(bool held);
+	static constexpr std::size_t kHeldReadLimit = 4096;
+	// After a read the terminal is read again this much later at the
+	// earliest: a peer writing a byte at a time (as LCDd does) is taken in
+	// batches, one wake-up per tick instead of one per byte, and the
+	// terminal's own buffer holds what comes meanwhile.
+	static constexpr std::chrono::milliseconds kReadTick{2};
 	// How long the loop may wait before Serve() has work without new input
 	// (milliseconds; -1: only input brings work).
 	int TimeoutMs() const;
 	// Whether the adapter drives the display: a peer has the terminal open,
-	// or bytes it sent still wait for the controller.
-	bool Driving() const { return terminal_.PeerOpen() || !adapter_.Idle(); }
+	// or bytes it sent are still on their way (in the terminal, or waiting
+	// for the controller), whenever it closed.
+	bool Driving() const { return !adapter_.Idle() || terminal_.PeerOrInput(); }
 	SerialStatus Status() const;
 	void RemoveLink();
 
 private:
-	SerialPort(Board &board, board_os::PseudoTerminal terminal, std::string path);
+	SerialPort(Board &board, board_os::PseudoTerminal terminal, std::string path, const framing::Framing &framing);
+	std::size_t ReadSome(bool held, std::size_t budget);
 	void Watch(bool open);
 
 	enum class Watched { No, HangUp, Input };
@@ -50,6 +62,8 @@ private:
 	board_os::EventPoll *poll_ = nullptr;
 	uint64_t tag_ = 0;
 	Watched watched_ = Watched::No;
+	hd44780::Instant readAfter_{}; // the next read tick
+	bool peer_ = false;            // bytes of the present peer are being taken: its decoder state is kept
 	uint8_t buffer_[4096];
 };
 

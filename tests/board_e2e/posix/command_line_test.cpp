@@ -12,6 +12,7 @@
 
 #include "temp_dir.h"
 #include "board_process.h"
+#include "framing.h"
 
 namespace {
 
@@ -33,13 +34,13 @@ struct CommandCase {
 	std::string err;              // stderr, exactly; "@" stands for the socket directory
 };
 
-const std::string kUsage = "usage: vboard [--board N] [--geometry 16x2|20x2|20x4|40x2] [--trace] [--window] [--serial PATH]\n"
+const std::string kUsage = "usage: vboard [--board N] [--geometry WxH] [--trace] [--window] [--serial PATH [--framing NAME]]\n"
                            "       vboard show [--board N] [--json | --png FILE]\n"
                            "       vboard --help | --version\n";
 
-const std::vector<std::string> kOptionLines = {"\n  --board N ",  "\n  --geometry WxH ", "\n  --trace ",
-                                               "\n  --window ",   "\n  --serial PATH ",  "\n  --json ",
-                                               "\n  --png FILE ", "\n  --help ",         "\n  --version "};
+const std::vector<std::string> kOptionLines = {"\n  --board N ",     "\n  --geometry WxH ", "\n  --trace ", "\n  --window ",
+                                               "\n  --serial PATH ", "\n  --framing NAME ", "\n  --json ",  "\n  --png FILE ",
+                                               "\n  --help ",        "\n  --version "};
 
 std::vector<std::string> HelpOutput()
 {
@@ -62,6 +63,29 @@ const CommandCase kCases[] = {
      {},
      "vboard: --serial wants the path of the link to make\n" + kUsage},
     {"serial_with_show", SocketDir::Missing, "show --serial x", 2, {}, "vboard: --serial does not go with show\n" + kUsage},
+    {"unknown_framing",
+     SocketDir::Missing,
+     "--serial x --framing ethlcd",
+     2,
+     {},
+     "vboard: --framing wants one of lcdserializer, los-panel, vdr-lcd, vdr-wakeup, pertelian, ezio\n" + kUsage},
+    {"framing_lcdd_sends_wrongly",
+     SocketDir::Missing,
+     "--serial x --framing picanlcd",
+     2,
+     {},
+     "vboard: --framing picanlcd is not served: LCDd 0.5.9 sends the display number (0x00 or 0x01) instead of the "
+     "data escape "
+     "0x12 before each data byte 0x00-0x1F (use one of lcdserializer, los-panel, vdr-lcd, vdr-wakeup, pertelian, ezio)\n" +
+         kUsage},
+    {"framing_without_serial", SocketDir::Missing, "--framing ezio", 2, {}, "vboard: --framing goes with --serial\n" + kUsage},
+    {"framing_with_show", SocketDir::Missing, "show --framing ezio", 2, {}, "vboard: --framing does not go with show\n" + kUsage},
+    {"bad_geometry",
+     SocketDir::Missing,
+     "--geometry 20x3",
+     2,
+     {},
+     "vboard: --geometry wants 8x1, 16x1, 16x1h, 8x2, 16x2, 16x4, 20x1, 20x2, 20x4, 24x2, 40x1 or 40x2\n" + kUsage},
     {"bad_number", SocketDir::Missing, "--board x", 2, {}, "vboard: --board wants a number\n" + kUsage},
     {"json_and_png",
      SocketDir::Missing,
@@ -201,6 +225,42 @@ TEST(VboardDocuments, NameEveryOptionOfTheHelp)
 		EXPECT_NE(manPage.find(ReplaceAll(option, "-", "\\-")), std::string::npos) << option << " is not in vboard.1";
 		EXPECT_NE(readme.find(option), std::string::npos) << option << " is not in README.md";
 	}
+}
+
+// --help, the manual page and the README name every framing the board serves.
+TEST(VboardDocuments, NameEveryFramingServed)
+{
+	const auto read = [](const char *path) {
+		std::ifstream in(path);
+		return std::string(std::istreambuf_iterator<char>(in), {});
+	};
+	int status = 0;
+	const std::string help = board_testing::RunAndCapture({VBOARD_EXE, "--help"}, &status);
+	const std::string manPage = ReplaceAll(read(VBOARD_MAN_PAGE), "\\-", "-");
+	const std::string readme = read(README_FILE);
+	for (const framing::Framing &framing : framing::All()) {
+		if (!framing.lcddFault.empty())
+			continue;
+		const std::string name(framing.name);
+		EXPECT_NE(help.find(name), std::string::npos) << name << " is not in --help";
+		EXPECT_NE(manPage.find(name), std::string::npos) << name << " is not in vboard.1";
+		EXPECT_NE(readme.find("| `" + name + "` |"), std::string::npos) << name << " is not in the README's table";
+	}
+}
+
+// The manual page names the geometries --help names, in the same words.
+TEST(VboardDocuments, NameEveryGeometryOfTheHelp)
+{
+	std::ifstream in(VBOARD_MAN_PAGE);
+	const std::string manPage = ReplaceAll(std::string(std::istreambuf_iterator<char>(in), {}), "\n", " ");
+	int status = 0;
+	const std::string help = board_testing::RunAndCapture({VBOARD_EXE, "--help"}, &status);
+	const std::string lead = "Geometries (--geometry):\n  ";
+	const std::size_t from = help.find(lead);
+	ASSERT_NE(from, std::string::npos) << help;
+	const std::string list = help.substr(from + lead.size(), help.find(".\n", from) - from - lead.size());
+	EXPECT_NE(list.find("16x1h"), std::string::npos) << list;
+	EXPECT_NE(manPage.find(list + "."), std::string::npos) << "vboard.1 does not name " << list;
 }
 
 // --help, both manual pages and the README say what VBOARD_DIR means in the

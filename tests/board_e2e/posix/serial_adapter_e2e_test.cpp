@@ -5,13 +5,16 @@
 
 #include <QImage>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+#include <thread>
 
 #include "brantor.h"
+#include "holder.h"
 #include "lcd_render.h"
 #include "serial_fixture.h"
 
@@ -123,6 +126,89 @@ TEST_F(SerialBoardTest, OneDriverAtATime)
 	EXPECT_EQ(Serial()["bytes_taken"], 0);
 	::close(late);
 	EXPECT_EQ(BRT_Close(handle), BRT_SUCCESS);
+}
+
+// A peer that writes a burst and closes the terminal at once: its bytes are
+// still in the terminal, not yet in the adapter's queue, and the board stays
+// busy until every one of them is written; a host that opens it at once, and
+// again until it gets it, gets it only then, and no byte is refused.
+TEST_F(SerialBoardTest, ABurstClosedAtOnceKeepsTheBoardBusyUntilItIsWritten)
+{
+	StartBoard();
+	constexpr std::size_t kBurst = 3306;
+	constexpr int kRounds = 8;
+	const std::vector<uint8_t> burst(kBurst, 'b');
+	for (int round = 1; round <= kRounds; ++round) {
+		const int fd = OpenLink();
+		ASSERT_GE(fd, 0);
+		ASSERT_TRUE(WriteAll(fd, burst));
+		::close(fd);
+		BRT_HANDLE handle = 0;
+		ASSERT_TRUE(WaitFor([&] { return (handle = BRT_Open(0)) != 0; })) << "round " << round;
+		const nlohmann::json serial = Serial();
+		EXPECT_EQ(serial["bytes_taken"], kBurst * static_cast<std::size_t>(round)) << "round " << round;
+		EXPECT_EQ(serial["queued"], 0) << "round " << round;
+		EXPECT_EQ(serial["bytes_refused"], 0) << "round " << round;
+		EXPECT_EQ(BRT_Close(handle), BRT_SUCCESS);
+	}
+}
+
+// A program writing into the terminal as fast as it can while a host holds
+// the board: the flood is read a bounded amount at a time and counted as
+// refused, and every one of the holder's calls succeeds in between.
+TEST_F(SerialBoardTest, AFloodUnderAHolderIsRefusedAndTheHolderStaysServed)
+{
+	StartBoard();
+	ASSERT_TRUE(board_testing::EnterDirectory(VBOARD_BIN_DIR)); // where Quasel finds Quasel.atf
+	std::string why;
+	const BRT_HANDLE handle = board_testing::OpenAndAttach(0, why);
+	ASSERT_NE(handle, 0u) << why;
+	const int fd = OpenLink();
+	ASSERT_GE(fd, 0);
+	std::atomic<bool> stop{false};
+	std::atomic<uint64_t> written{0};
+	std::thread flood([&] {
+		const std::vector<uint8_t> chunk(4096, 0x41);
+		while (!stop) {
+			const ssize_t n = ::write(fd, chunk.data(), chunk.size());
+			if (n <= 0)
+				return;
+			written += static_cast<uint64_t>(n);
+		}
+	});
+	const board_testing::RoundTrips trips = board_testing::MeasureRoundTrips(handle, 3s, 200us);
+	stop = true;
+	flood.join();
+	::close(fd);
+	EXPECT_GT(trips.calls, 1000u);
+	EXPECT_EQ(trips.failed, 0u) << board_testing::Describe(trips);
+	ASSERT_TRUE(WaitFor([&] { return Serial().value("bytes_refused", uint64_t{0}) == written.load(); }))
+	    << Serial().dump() << " written " << written.load();
+	EXPECT_GT(written.load(), 1'000'000u) << "the flood did not flood";
+	EXPECT_EQ(Serial()["bytes_taken"], 0);
+	EXPECT_EQ(BRT_Close(handle), BRT_SUCCESS);
+}
+
+// A peer that closes after half an escape: the next peer's first byte is data,
+// not the old escape's instruction.
+TEST_F(SerialBoardTest, EachPeerStartsWithAFreshDecoder)
+{
+	StartBoard();
+	int fd = OpenLink();
+	ASSERT_GE(fd, 0);
+	ASSERT_TRUE(WriteAll(fd, {0xFE, 0x01, 'a', 0xFE}));
+	ASSERT_TRUE(WaitDrained(4));
+	::close(fd);
+	ASSERT_TRUE(WaitFor([this] { return !Serial().value("open", true); }));
+	fd = OpenLink();
+	ASSERT_GE(fd, 0);
+	ASSERT_TRUE(WriteAll(fd, {0x01, 'b'}));
+	ASSERT_TRUE(WaitDrained(6));
+	::close(fd);
+	const auto ddram = Json()["controller"]["ddram"].get<std::vector<uint8_t>>();
+	EXPECT_EQ(ddram[0], 'a');
+	EXPECT_EQ(ddram[1], 0x01) << "the next peer's first byte was taken as an instruction";
+	EXPECT_EQ(ddram[2], 'b');
 }
 
 struct LinkCase {

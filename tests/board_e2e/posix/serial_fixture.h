@@ -23,10 +23,11 @@ class SerialBoardTest : public ::testing::Test {
 protected:
 	void SetUp() override { ASSERT_FALSE(dir_.Path().empty()); }
 
-	void StartBoard(const std::string &geometry = "20x4")
+	void StartBoard(const std::string &geometry = "20x4", const std::string &framing = "lcdserializer")
 	{
 		board_ = std::make_unique<board_testing::BoardProcess>(
-		    VBOARD_EXE, dir_.Path(), 0, std::vector<std::string>{"--geometry", geometry, "--serial", Link()});
+		    VBOARD_EXE, dir_.Path(), 0,
+		    std::vector<std::string>{"--geometry", geometry, "--serial", Link(), "--framing", framing});
 		ASSERT_TRUE(board_->Ready());
 		ASSERT_TRUE(WaitFor([this] { return Json().contains("serial"); }));
 	}

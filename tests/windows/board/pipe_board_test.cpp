@@ -113,8 +113,10 @@ TEST(StandInExports, ErrorHelpersAgreeWithTheHeader)
 
 TEST(VBoardWindowsOptions, PictureOptionsSayTheyAreNotAvailable)
 {
-	const UnavailableOption cases[] = {
-	    {{"--window"}, "--window"}, {{"show", "--png", "x.png"}, "--png"}, {{"--serial", "x"}, "--serial"}};
+	const UnavailableOption cases[] = {{{"--window"}, "--window"},
+	                                   {{"show", "--png", "x.png"}, "--png"},
+	                                   {{"--serial", "x"}, "--serial"},
+	                                   {{"--framing", "vdr-lcd"}, "--framing"}};
 	for (const UnavailableOption &c : cases) {
 		std::vector<std::string> argv{VBoardExe()};
 		argv.insert(argv.end(), c.args.begin(), c.args.end());
