@@ -141,6 +141,36 @@ TEST_F(SerialPortTest, AnAdapterPauseComesAfterTheEscapeAndAfterTheInstruction)
 	EXPECT_GE(sent_[2].at - Arrival(1), 40ms);
 }
 
+// The backlight goes on before the first command where the adapter switches
+// it; pertelian's code is also an instruction (home), which the model takes.
+TEST_F(SerialPortTest, TheBacklightGoesOnFirst)
+{
+	struct Case {
+		const char *framing;
+		std::vector<uint8_t> first;
+	};
+	for (const Case &c : {Case{"pertelian", {0xFE, 0x03, 0xFE, 0x80}}, Case{"los-panel", {0xFD, 0xFF, 0xFE, 0x80}},
+	                      Case{"lcdserializer", {0xFE, 0x80}}}) {
+		sent_.clear();
+		Open(9600, c.framing);
+		ASSERT_EQ(Command(4, 0x80), BRT_SUCCESS) << c.framing;
+		ASSERT_EQ(Command(4, 0x80), BRT_SUCCESS) << c.framing; // only once
+		std::vector<uint8_t> bytes;
+		for (const Sent &sent : sent_)
+			bytes.push_back(sent.byte);
+		std::vector<uint8_t> expected = c.first;
+		expected.insert(expected.end(), {0xFE, 0x80});
+		EXPECT_EQ(bytes, expected) << c.framing;
+	}
+	// The home that pertelian's backlight code is reaches the controller
+	// before the set address: done before the next byte for it arrives.
+	Open(9600, "pertelian");
+	sent_.clear();
+	ASSERT_EQ(Command(4, 0x80), BRT_SUCCESS);
+	ASSERT_EQ(sent_.size(), 4u);
+	EXPECT_GE(Arrival(3) - Arrival(1), hd44780::kClearHomeTime);
+}
+
 TEST_F(SerialPortTest, ReadsComeFromTheModelOfWhatWasSent)
 {
 	Open(115200);
