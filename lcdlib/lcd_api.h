@@ -38,6 +38,14 @@
  * ATF_LCDErrorName and ATF_LCDStrError name Quasel's own codes (null for
  * others); BRT_ErrorName and BRT_StrError name the board library's.
  *
+ * The board may be real or virtual: the board library decides what board n
+ * is (its boards file names a display on a USB-serial adapter, for
+ * example; any other board is the simulated one), and every function here
+ * behaves the same on each. On an adapter that cannot be read, the
+ * library answers ATF_LCDReadReg and ATF_LCDReadData from its model of the
+ * controller, kept in step with every byte it sent: what the display holds
+ * if it took them all (see boards.conf(5)).
+ *
  * Display text is bytes, shown as the controller's character ROM (A00) has
  * them: ASCII letters, digits and signs at 0x20-0x7D (0x5C is the yen
  * sign), the half-width katakana of code page 932 at 0xA1-0xDF, and the

@@ -176,7 +176,7 @@ bool ParseBoard(const Words &words, const Platform &platform, BoardEntry &entry,
                 std::string &why)
 {
 	if (words[0] != "board") {
-		why = "a line starts with \"board\", not " + Quoted(words[0]);
+		why = "the first word of a line is \"board\", not " + Quoted(words[0]);
 		return false;
 	}
 	if (words.size() < 2 || !(number = Decimal(words[1]))) {

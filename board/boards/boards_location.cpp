@@ -15,6 +15,13 @@ FoundFile LoadBoardsFile(const std::vector<SearchPlace> &places)
 		if (read == board_os::ReadResult::Unreadable && !FileIsThere(place.path))
 			continue; // no file here: look at the next place
 		found.place = place;
+		if (read == board_os::ReadResult::Ok || read == board_os::ReadResult::Empty) {
+			if (std::string why = WhyUntrusted(place.path); !why.empty()) {
+				found.state = FileState::Unreadable;
+				found.why = std::move(why);
+				return found;
+			}
+		}
 		switch (read) {
 		case board_os::ReadResult::Ok:
 			found.state = FileState::Read;

@@ -19,6 +19,10 @@ struct SearchPlace {
 std::vector<SearchPlace> SearchOrder();
 // Whether anything is at `path` (a file that cannot be read still is).
 bool FileIsThere(const std::string &path);
+// Why the file at `path` is not to be believed (it says which devices a
+// program writes to): empty when it is this user's or root's and no one
+// else may write it.
+std::string WhyUntrusted(const std::string &path);
 
 enum class FileState {
 	None,       // no file anywhere: every board is virtual

@@ -14,6 +14,14 @@ std::string Hex(unsigned value)
 	return text;
 }
 
+// The running virtual boards the file leaves virtual.
+void PrintRunning(const boards::BoardsFile *file, const std::vector<uint32_t> &running, std::ostream &out)
+{
+	for (const uint32_t number : running)
+		if (!file || !file->Names(number))
+			out << "board " << number << ": virtual (vboard --board " << number << "): there\n";
+}
+
 std::string Looked(const std::vector<boards::SearchPlace> &places)
 {
 	std::string text;
@@ -41,12 +49,14 @@ std::string DescribeBoard(const boards::BoardEntry &entry)
 }
 
 bool PrintListing(const boards::FoundFile &found, const std::vector<boards::SearchPlace> &places, const StateFinder &state,
-                  bool problemsOnly, std::ostream &out)
+                  const std::vector<uint32_t> &running, bool problemsOnly, std::ostream &out)
 {
 	switch (found.state) {
 	case boards::FileState::None:
-		if (!problemsOnly)
+		if (!problemsOnly) {
 			out << "no boards file (looked for " << Looked(places) << "): every board is virtual\n";
+			PrintRunning(nullptr, running, out);
+		}
 		return true;
 	case boards::FileState::Unreadable:
 		out << found.place.path << ": " << found.why << ": no board opens until it can be read\n";
@@ -63,8 +73,10 @@ bool PrintListing(const boards::FoundFile &found, const std::vector<boards::Sear
 		out << found.place.path << ":" << bad.line << ": bad line: " << bad.why << "\n";
 	if (!file.Good())
 		out << "with a bad line in the file, no board it names opens\n";
-	else if (!problemsOnly)
+	if (!problemsOnly) {
+		PrintRunning(&file, running, out);
 		out << "any other board is virtual\n";
+	}
 	return file.Good();
 }
 

@@ -36,6 +36,7 @@ int main(int argc, char **argv)
 	}
 	const auto places = boards::SearchOrder();
 	const boards::FoundFile found = boards::LoadBoardsFile(places);
-	const bool good = brantor_boards::PrintListing(found, places, brantor_boards::StateOf, check, std::cout);
+	const bool good = brantor_boards::PrintListing(found, places, brantor_boards::StateOf, brantor_boards::RunningVirtualBoards(),
+	                                               check, std::cout);
 	return check && !good ? 1 : 0;
 }

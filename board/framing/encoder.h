@@ -14,7 +14,10 @@ namespace framing {
 struct Encoded {
 	uint8_t bytes[2];
 	uint8_t size;
-	std::span<const uint8_t> Bytes() const { return {bytes, size}; }
+	// A view of the bytes; not of a temporary, which would be gone before the
+	// view is read.
+	std::span<const uint8_t> Bytes() const & { return {bytes, size}; }
+	std::span<const uint8_t> Bytes() const && = delete;
 };
 Encoded EncodeInstruction(const Framing &framing, uint8_t instruction);
 Encoded EncodeData(const Framing &framing, uint8_t data);

@@ -32,7 +32,7 @@ int32_t LocalBoard::Transact(const wire::RequestHeader &request, std::span<const
 	reply.result = Carry(request, data, reply);
 	// A device that failed under the command fails the transfer, as a lost
 	// link does on the virtual board.
-	if (reply.result == BRT_ERROR_NO_DEVICE || reply.result == BRT_ERROR_TIMEOUT)
+	if (Fatal(reply.result))
 		return Checked(reply.result);
 	return BRT_SUCCESS;
 }
@@ -67,10 +67,16 @@ int32_t LocalBoard::UserCommand(const wire::RequestHeader &request, std::span<co
 	return result;
 }
 
-// A timeout or a device that went away kills the handle.
+// A timeout, a device that went away or one that fails its writes kills
+// the handle, as any failed transfer kills a virtual board's link.
+bool LocalBoard::Fatal(int32_t result)
+{
+	return result == BRT_ERROR_NO_DEVICE || result == BRT_ERROR_TIMEOUT || result == BRT_ERROR_IO;
+}
+
 int32_t LocalBoard::Checked(int32_t result)
 {
-	if (result == BRT_ERROR_NO_DEVICE || result == BRT_ERROR_TIMEOUT)
+	if (Fatal(result))
 		dead_ = true;
 	return result;
 }

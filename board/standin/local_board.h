@@ -23,6 +23,7 @@ public:
 private:
 	int32_t Carry(const wire::RequestHeader &request, std::span<const uint8_t> data, wire::ReplyView &reply);
 	int32_t UserCommand(const wire::RequestHeader &request, std::span<const uint8_t> data);
+	static bool Fatal(int32_t result);
 	int32_t Checked(int32_t result);
 
 	std::mutex mutex_;

@@ -27,7 +27,32 @@ int32_t SerialDisplayPort::BeginTransfer()
 	lag_ = {};
 	if (fault_ == BRT_SUCCESS && device_->Gone())
 		fault_ = BRT_ERROR_NO_DEVICE;
+	if (fault_ == BRT_SUCCESS && !lit_)
+		LightBacklight();
 	return fault_;
+}
+
+// An adapter that switches the backlight has it switched on once, before
+// the first command, as LCDd does. Where its escape is the instruction
+// escape, the code is an instruction to the controller too, and the model
+// takes it as one.
+void SerialDisplayPort::LightBacklight()
+{
+	lit_ = true;
+	const framing::Framing &f = framing_;
+	if (f.backlightOn == 0 && f.backlightEscape == 0)
+		return;
+	const uint8_t escaped[] = {f.backlightEscape, f.backlightOn};
+	const std::span<const uint8_t> bytes =
+	    f.backlightEscape != 0 ? std::span<const uint8_t>(escaped) : std::span<const uint8_t>(escaped + 1, 1);
+	const hd44780::Instant at = std::max(clock_.Now(), readyAt_);
+	const hd44780::Instant arrival = Send(bytes, at, {});
+	lastArrival_ = lineFreeAt_ = arrival;
+	readyAt_ = arrival;
+	if (f.backlightEscape != 0 && f.backlightEscape == f.instructionEscape) {
+		model_.Write(hd44780::Register::Instruction, f.backlightOn, clock_.Now());
+		readyAt_ = arrival + (model_.BusyUntil() - clock_.Now());
+	}
 }
 
 hd44780::Duration SerialDisplayPort::Offset(std::size_t count, hd44780::Duration pause) const

@@ -9,7 +9,7 @@
 // apart (a clear or home is followed by its 1.52 ms), counting the time each
 // byte takes on the line at its baud rate and the adapter's own pauses.
 // Where the line is slower than the module, the accesses run late by as
-// much, never early.
+// much, never early. An adapter that switches its backlight has it on.
 #pragma once
 
 #include <memory>
@@ -43,6 +43,7 @@ private:
 	// time and `pause` between them; returns when the last one arrives.
 	hd44780::Instant Send(std::span<const uint8_t> bytes, hd44780::Instant at, hd44780::Duration pause);
 	hd44780::Duration Offset(std::size_t count, hd44780::Duration pause) const;
+	void LightBacklight();
 
 	std::unique_ptr<device::SerialDevice> device_;
 	const framing::Framing &framing_;
@@ -50,6 +51,7 @@ private:
 	atf::BusClock &clock_;
 	hd44780::Controller model_;
 	int32_t fault_ = 0;
+	bool lit_ = false; // the backlight was switched on
 	// How far the device's time runs behind the module's in this transfer.
 	hd44780::Duration lag_{};
 	hd44780::Instant lineFreeAt_{}; // when the line has sent what it was given

@@ -90,7 +90,7 @@ TEST_P(BadLines, IsReportedWithItsNumberAndWhy)
 INSTANTIATE_TEST_SUITE_P(
     Table, BadLines,
     testing::Values(
-        BadCase{"bored 0 serial /dev/ttyS0", "starts with \"board\", not \"bored\"", false},
+        BadCase{"bored 0 serial /dev/ttyS0", "the first word of a line is \"board\", not \"bored\"", false},
         BadCase{"board", "board wants a number", false}, BadCase{"board x serial /dev/ttyS0", "\"x\" is not a number", false},
         BadCase{"board -1 serial /dev/ttyS0", "\"-1\" is not a number", false},
         BadCase{"board 4294967296 virtual", "is not a number", false}, BadCase{"board 0", "board 0 wants a kind", true},

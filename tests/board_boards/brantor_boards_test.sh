@@ -28,6 +28,17 @@ grep -q "^$work/bad.conf:2: bad line: board 0 is named on line 1 already$" "$wor
 args=()
 run BRANTOR_BOARDS="$work/bad.conf" || fail "a listing of a bad file exited $?"
 
+# A running vboard the file does not name is listed as there.
+vboard_pid=
+if [[ -n ${VBOARD_EXE:-} ]]; then
+  VBOARD_DIR="$work/vboard" "$VBOARD_EXE" --board 7 >"$work/vboard.log" 2>&1 &
+  vboard_pid=$!
+  trap 'kill "$vboard_pid" 2>/dev/null; wait "$vboard_pid" 2>/dev/null; rm -rf "$work"' EXIT
+  for _ in $(seq 200); do VBOARD_DIR="$work/vboard" "$VBOARD_EXE" show --board 7 >/dev/null 2>&1 && break; sleep 0.05; done
+  run BRANTOR_BOARDS="$work/good.conf" || fail "listing exited $?"
+  grep -qx 'board 7: virtual (vboard --board 7): there' "$work/out" || fail "the running board 7 is not listed: $(cat "$work/out")"
+fi
+
 args=(--frobnicate)
 status=0; run || status=$?
 [[ $status == 2 ]] || fail "an unknown argument exited $status"

@@ -17,12 +17,13 @@ boards::FoundFile Found(const std::string &text)
 	return found;
 }
 
-std::string Listing(const boards::FoundFile &found, bool problemsOnly, bool *good = nullptr)
+std::string Listing(const boards::FoundFile &found, bool problemsOnly, bool *good = nullptr,
+                    const std::vector<uint32_t> &running = {})
 {
 	std::ostringstream out;
 	const bool ok = brantor_boards::PrintListing(
 	    found, {{"/a/boards.conf", "x"}, {"/etc/brantor/boards.conf", "system"}},
-	    [](const boards::BoardEntry &entry) { return "state of " + std::to_string(entry.number); }, problemsOnly, out);
+	    [](const boards::BoardEntry &entry) { return "state of " + std::to_string(entry.number); }, running, problemsOnly, out);
 	if (good)
 		*good = ok;
 	return out.str();
@@ -57,7 +58,22 @@ TEST(Listing, BadLinesWithTheirNumbers)
 	EXPECT_FALSE(good);
 	EXPECT_EQ(Listing(found, false), "boards file /home/me/.config/brantor/boards.conf (HOME)\n"
 	                                 "board 0: serial /dev/ttyUSB0 (lcdserializer, 9600 baud): state of 0\n" +
-	                                     bad);
+	                                     bad + "any other board is virtual\n");
+}
+
+// The virtual boards that run are boards as well, where the file leaves
+// them virtual.
+TEST(Listing, RunningVirtualBoardsTheFileDoesNotName)
+{
+	EXPECT_EQ(Listing(Found("board 3 serial /dev/ttyUSB0\n"), false, nullptr, {0, 3}),
+	          "boards file /home/me/.config/brantor/boards.conf (HOME)\n"
+	          "board 3: serial /dev/ttyUSB0 (lcdserializer, 9600 baud): state of 3\n"
+	          "board 0: virtual (vboard --board 0): there\n"
+	          "any other board is virtual\n");
+	EXPECT_EQ(Listing({}, false, nullptr, {1}),
+	          "no boards file (looked for /a/boards.conf, /etc/brantor/boards.conf): every board is virtual\n"
+	          "board 1: virtual (vboard --board 1): there\n");
+	EXPECT_EQ(Listing({}, true, nullptr, {1}), "");
 }
 
 TEST(Listing, NoFileAndAFileThatCannotBeRead)

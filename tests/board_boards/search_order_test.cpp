@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "boards_location.h"
 
@@ -110,6 +111,26 @@ TEST_F(SearchOrder, AFileThatCannotBeReadStopsTheSearch)
 		found = boards::LoadBoardsFile({{closed.string(), "a"}, {later, "b"}});
 		EXPECT_EQ(found.state, boards::FileState::Unreadable);
 		EXPECT_NE(found.why.find("cannot be read"), std::string::npos);
+	}
+}
+
+// The file says which devices programs write to: one that anyone may write,
+// or another user's, opens no board.
+TEST_F(SearchOrder, AFileOthersMayWriteIsNotBelieved)
+{
+	const auto open = Write("open.conf", "board 0 virtual\n");
+	fs::permissions(open, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write);
+	auto found = boards::LoadBoardsFile({{open.string(), "a"}});
+	EXPECT_EQ(found.state, boards::FileState::Unreadable);
+	EXPECT_EQ(found.why, "anyone may write it");
+
+	fs::permissions(open, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_read);
+	found = boards::LoadBoardsFile({{open.string(), "a"}});
+	EXPECT_EQ(found.state, boards::FileState::Read);
+	if (::geteuid() == 0 && ::chown(open.c_str(), 65534, 65534) == 0) { // nobody's
+		found = boards::LoadBoardsFile({{open.string(), "a"}});
+		EXPECT_EQ(found.state, boards::FileState::Unreadable);
+		EXPECT_EQ(found.why, "it belongs to another user");
 	}
 }
 

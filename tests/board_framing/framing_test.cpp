@@ -38,10 +38,10 @@ TEST(Framing, EveryByteRoundTripsThroughEncoderAndDecoder)
 		for (unsigned value = 0; value < 256; ++value) {
 			const auto byte = static_cast<uint8_t>(value);
 			std::vector<uint8_t> line;
-			for (const uint8_t b : framing::EncodeInstruction(f, byte).Bytes())
-				line.push_back(b);
-			for (const uint8_t b : framing::EncodeData(f, byte).Bytes())
-				line.push_back(b);
+			const auto instruction = framing::EncodeInstruction(f, byte);
+			const auto data = framing::EncodeData(f, byte);
+			line.insert(line.end(), instruction.Bytes().begin(), instruction.Bytes().end());
+			line.insert(line.end(), data.Bytes().begin(), data.Bytes().end());
 			const std::vector<Decoded> expected = {{Kind::Instruction, framing::InstructionForWiring(f, byte)},
 			                                       {Kind::Data, framing::DataAsSent(f, byte)}};
 			EXPECT_EQ(DecodeAll(f, line), expected) << f.name << " byte " << value;

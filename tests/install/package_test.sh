@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Debian packages `cpack` makes from the build tree: the six packages and
+# The Debian packages `cpack` makes from the build tree: the seven packages and
 # their -dbgsym packages, what each holds, their control fields and control
 # files, lintian at its most pedantic, the symbols check failing on a changed
 # library, and an install into a scratch root whose Orbelin runs on its vboard
@@ -124,8 +124,11 @@ done
 #   spelling-error-in-binary controll control
 #     not a word: the first eight bytes of "controller" stored as one
 #     immediate by the optimiser
+#   spelling-error-in-binary wtH with
+#     not a word: three bytes of machine code (a jump and a REX prefix) in
+#     the boards-file parser that libBrantor and brantor-boards both hold
 # A tree not built as the deb preset adds what its flags and layout give.
-allowed="cannot-check-whether-usr-share-doc-symlink-points-to-foreign-package|spelling-error-in-binary controll control"
+allowed="cannot-check-whether-usr-share-doc-symlink-points-to-foreign-package|spelling-error-in-binary controll control|spelling-error-in-binary wtH with"
 if [[ $PACKAGE_HARDENED != ON ]]; then
   allowed+="|hardening-no-bindnow|hardening-no-fortify-functions"
 fi

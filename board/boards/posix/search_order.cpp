@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace boards {
 namespace {
@@ -36,6 +37,18 @@ bool FileIsThere(const std::string &path)
 {
 	struct stat st {};
 	return ::stat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+std::string WhyUntrusted(const std::string &path)
+{
+	struct stat st {};
+	if (::stat(path.c_str(), &st) != 0)
+		return "it cannot be looked at";
+	if (st.st_uid != ::geteuid() && st.st_uid != 0)
+		return "it belongs to another user";
+	if ((st.st_mode & S_IWOTH) != 0)
+		return "anyone may write it";
+	return {};
 }
 
 } // namespace boards

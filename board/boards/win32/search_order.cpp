@@ -36,4 +36,8 @@ bool FileIsThere(const std::string &path)
 	return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND && error != ERROR_INVALID_NAME;
 }
 
+// The folders of the search order are the user's own (APPDATA) or only
+// administrators' to write (PROGRAMDATA\Brantor, as the installer makes it).
+std::string WhyUntrusted(const std::string &) { return {}; }
+
 } // namespace boards

@@ -52,10 +52,36 @@ bool MakeRaw(HANDLE port, uint32_t baud)
 	return ::SetCommState(port, &dcb) != 0;
 }
 
+// A named mutex per port, held while the port is open: Windows gives a COM
+// port to one handle at a time, but Wine (and a port's driver that allows
+// sharing) may not, and two programs must never drive one display. Null
+// when another program holds the port's.
+HANDLE TakePortLock(const std::string &port)
+{
+	std::string name = port;
+	for (char &c : name)
+		c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+	for (const char *space : {"Global\\", "Local\\"}) {
+		HANDLE lock = ::CreateMutexW(nullptr, TRUE, board_os::Widen(std::string(space) + "Brantor-serial-" + name).c_str());
+		if (lock && ::GetLastError() == ERROR_ALREADY_EXISTS) {
+			::CloseHandle(lock);
+			return nullptr;
+		}
+		if (lock)
+			return lock;
+	}
+	return nullptr;
+}
+
 class ComPort final : public SerialDevice {
 public:
-	explicit ComPort(HANDLE port) : port_(port) {}
-	~ComPort() override { ::CloseHandle(port_); }
+	ComPort(HANDLE port, HANDLE lock) : port_(port), lock_(lock) {}
+	~ComPort() override
+	{
+		::CloseHandle(port_);
+		::ReleaseMutex(lock_);
+		::CloseHandle(lock_);
+	}
 	ComPort(const ComPort &) = delete;
 	ComPort &operator=(const ComPort &) = delete;
 
@@ -92,6 +118,7 @@ public:
 
 private:
 	HANDLE port_;
+	HANDLE lock_;
 };
 
 } // namespace
@@ -100,20 +127,30 @@ private:
 // gives a COM port to one handle at a time.
 std::unique_ptr<SerialDevice> OpenSerialDevice(const std::string &path, uint32_t baud, OpenFailure &failure)
 {
+	HANDLE lock = TakePortLock(path);
+	if (!lock) {
+		failure = FailureOf(ERROR_SHARING_VIOLATION);
+		return nullptr;
+	}
+	const auto fail = [&](DWORD error) {
+		failure = FailureOf(error);
+		::ReleaseMutex(lock);
+		::CloseHandle(lock);
+		return nullptr;
+	};
 	const std::wstring name = board_os::Widen("\\\\.\\" + path);
 	HANDLE port = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-	if (port == INVALID_HANDLE_VALUE) {
-		failure = FailureOf(::GetLastError());
-		return nullptr;
-	}
+	if (port == INVALID_HANDLE_VALUE)
+		return fail(::GetLastError());
 	if (!MakeRaw(port, baud)) {
-		failure = FailureOf(::GetLastError());
+		const DWORD error = ::GetLastError();
+		::CloseHandle(port);
+		auto none = fail(error);
 		if (failure.problem == Problem::Other)
 			failure.problem = Problem::NotSerial;
-		::CloseHandle(port);
-		return nullptr;
+		return none;
 	}
-	return std::make_unique<ComPort>(port);
+	return std::make_unique<ComPort>(port, lock);
 }
 
 } // namespace device

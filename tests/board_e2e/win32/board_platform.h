@@ -1,9 +1,8 @@
 // What the board's shared end-to-end tests expect of a board on Windows.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdlib>
+#include <windows.h>
 
 namespace board_platform {
 
@@ -24,8 +23,12 @@ inline void *StandInExport(const char *name)
 	return reinterpret_cast<void *>(::GetProcAddress(::GetModuleHandleA("Brantor.dll"), name));
 }
 
-// Sets (or, with null, removes) a variable of this process's environment,
-// which the programs it starts inherit.
-inline void SetEnvironment(const char *name, const char *value) { ::_putenv_s(name, value ? value : ""); }
+// Sets (or with null, removes) an environment variable of this process, as
+// the C runtime and the Windows calls see it.
+inline void SetEnvironment(const char *name, const char *value)
+{
+	::_putenv_s(name, value ? value : "");
+	::SetEnvironmentVariableA(name, value);
+}
 
 } // namespace board_platform

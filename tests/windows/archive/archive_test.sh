@@ -22,7 +22,7 @@ zip="$WORK_DIR/pkg/$ARCHIVE.zip"
 note "$ARCHIVE.zip: $(stat -c %s "$zip") bytes"
 unzip -q "$zip" -d "$WORK_DIR/unpacked" || fail "unzip failed"
 
-for f in bin/Quasel.dll bin/Quasel.atf bin/Orbelin.exe stand-in/Brantor.dll stand-in/vboard.exe \
+for f in bin/Quasel.dll bin/Quasel.atf bin/Orbelin.exe stand-in/Brantor.dll stand-in/vboard.exe stand-in/brantor-boards.exe \
          include/quasel/lcd_api.h include/quasel/brantor.h lib/Quasel.lib lib/Brantor.lib \
          lib/quasel.def lib/brantor.def LICENSE.txt README.txt NEWS.txt include/quasel/quasel_version.h \
          include/quasel/brantor_version.h lib/pkgconfig/quasel.pc lib/pkgconfig/brantor.pc doc/index.html \
