@@ -17,6 +17,7 @@ int32_t BoardSnapshots::Render(wire::SnapshotKind kind, bool held, std::vector<u
 {
 	if (kind != wire::SnapshotKind::Png)
 		return TextSnapshots::Render(kind, held, data);
+	Settle(held);
 	lcdpicture::LcdView picture = Picture();
 	if (!PngShows(picture)) {
 		png_ = PicturePng(picture);

@@ -11,6 +11,7 @@ bool TextSnapshots::Cheap(wire::SnapshotKind kind) { return kind != wire::Snapsh
 
 int32_t TextSnapshots::Render(wire::SnapshotKind kind, bool held, std::vector<uint8_t> &data)
 {
+	Settle(held);
 	std::string text;
 	std::optional<SerialStatus> serial;
 	switch (kind) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "device_link.h"
+#include "link/precise_wait.h"
 
 namespace vboard {
 namespace {
@@ -112,6 +113,23 @@ void SerialPort::Watch(bool open)
 	else
 		poll_->Change(terminal_.Master(), tag_, wanted == Watched::Input, false);
 	watched_ = wanted;
+}
+
+void SerialPort::Settle(bool held)
+{
+	if (held || terminal_.PeerOpen())
+		return;
+	const auto limit = std::chrono::steady_clock::now() + kSettleLimit;
+	while (Driving() && std::chrono::steady_clock::now() < limit) {
+		Serve(false);
+		if (!Driving())
+			break;
+		// The next byte the controller can take, or the next read tick.
+		const hd44780::Instant wake = std::min(adapter_.NextDue().value_or(readAfter_), readAfter_);
+		const auto left = std::max(wake - board_.Time(), hd44780::Duration(std::chrono::microseconds(50)));
+		board_os::WaitUntil(std::min(limit, std::chrono::steady_clock::now() +
+		                                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(left)));
+	}
 }
 
 int SerialPort::TimeoutMs() const

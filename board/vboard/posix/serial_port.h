@@ -44,6 +44,12 @@ public:
 	// or bytes it sent are still on their way (in the terminal, or waiting
 	// for the controller), whenever it closed.
 	bool Driving() const { return !adapter_.Idle() || terminal_.PeerOrInput(); }
+	// Before a snapshot: when no host holds the board and the peer has closed
+	// the terminal but what it wrote is still on its way, takes it in and
+	// waits until the controller has it (kSettleLimit at most), so that what
+	// a program wrote just before it ended is what the snapshot shows.
+	void Settle(bool held);
+	static constexpr std::chrono::milliseconds kSettleLimit{100};
 	SerialStatus Status() const;
 	void RemoveLink();
 

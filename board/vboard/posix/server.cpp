@@ -70,6 +70,7 @@ void Server::AttachSerial(SerialPort &port)
 	port.Attach(poll_, kSerialTag);
 	service_.SetOtherDriver([&port] { return port.Driving(); });
 	snapshots_.SetSerialStatus([&port] { return port.Status(); });
+	snapshots_.SetSettle([&port](bool held) { port.Settle(held); });
 }
 
 void Server::Stop() const { board_os::Wake(stop_); }

@@ -190,6 +190,28 @@ TEST_F(SerialBoardE2e, QuaselReadsBackWhatTheModelSays)
 	EXPECT_EQ(Json(*adapter_)["lines"][0], "HELLO               ");
 }
 
+// A program that writes and ends at once, as the examples do: the very next
+// `vboard show` has its text, however little of it the adapter had taken
+// when the program closed the line.
+TEST_F(SerialBoardE2e, AShowRightAfterTheProgramEndsHasItsText)
+{
+	for (int round = 0; round < 5; ++round) {
+		const std::string text = "ROUND " + std::to_string(round);
+		serial_ = BRT_Open(kSerialBoard);
+		ASSERT_NE(serial_, 0u);
+		ASSERT_EQ(BRT_Initialize(serial_), BRT_SUCCESS);
+		ASSERT_EQ(ATF_LCDAttach(serial_), BRT_SUCCESS);
+		ASSERT_EQ(ATF_LCDInit(serial_), BRT_SUCCESS);
+		ASSERT_EQ(ATF_LCDWriteReg(serial_, LCD_CLEAR), BRT_SUCCESS);
+		ASSERT_EQ(ATF_LCDWriteReg(serial_, LCD_DISPLAY_ON), BRT_SUCCESS);
+		ASSERT_EQ(ATF_LCDPuts(serial_, text.c_str()), BRT_SUCCESS);
+		ASSERT_EQ(ATF_LCDDetach(serial_), BRT_SUCCESS);
+		ASSERT_EQ(BRT_Close(serial_), BRT_SUCCESS);
+		serial_ = 0;
+		EXPECT_EQ(adapter_->Show().substr(0, text.size()), text) << "round " << round;
+	}
+}
+
 // The line is the library's alone while a handle has it, under either of
 // its numbers; closing gives it back.
 TEST_F(SerialBoardE2e, TheLineOpensForOneHandleOnly)
