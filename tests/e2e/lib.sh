@@ -1,4 +1,5 @@
-# Helpers for the end-to-end tests: a private X server, a private virtual
+# Helpers for the bash end-to-end scripts that remain (tests/faults/faults.sh and
+# the Wine scripts of tests/windows/e2e/): a private X server, a private virtual
 # board, the real Orbelin, xdotool to drive it and screenshots to look at.
 # Every process a test starts is ended when the test exits.
 set -euo pipefail

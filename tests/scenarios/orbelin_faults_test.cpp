@@ -1,37 +1,20 @@
 // Faults injected into the real Orbelin on a real board, judged from its
 // window: the board killed, stopped or plugged in afresh while the clock
-// runs, and broken module files where the search finds them. Whether the
-// window froze is judged by the order of events against the transfer
-// timeout as another host on a stopped board sees it, never by a threshold.
-#include <gtest/gtest.h>
-
+// runs, and a missing or broken module file where the search finds it.
+// Whether the window froze is judged by the order of events against the
+// transfer timeout as another host on a stopped board sees it, never by a
+// threshold.
 #include <atomic>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <random>
-#include <regex>
-#include <string>
-#include <thread>
-#include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "board_process.h"
-#include "board_set.h"
 #include "brantor.h"
-#include "orbelin_session.h"
-#include "temp_dir.h"
+#include "orbelin_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using scenarios::Clock;
-using scenarios::HungTestDeadline;
-using scenarios::Picture;
-using scenarios::WindowId;
-
-const std::string kTitle = "Orbelin";
+using namespace scenarios;
 
 // Consecutive transfer timeouts as a host sees them on a stopped board:
 // each BRT_Open of it gives up when the timeout ends. The count of those
@@ -56,51 +39,22 @@ private:
 	std::thread thread_;
 };
 
-// Waits until `wanted` holds for `vboard show --json` of the board.
-bool WaitForState(const board_testing::BoardProcess &board, const std::function<bool(const nlohmann::json &)> &wanted)
-{
-	const auto deadline = HungTestDeadline();
-	while (Clock::now() < deadline) {
-		const auto state = nlohmann::json::parse(board.Show(true), nullptr, false);
-		if (!state.is_discarded() && wanted(state))
-			return true;
-		std::this_thread::yield();
-	}
-	return false;
-}
-
-bool ShowsClock(const nlohmann::json &state)
-{
-	static const std::regex clock(R"(\d{2}/\d{2} \d{2}:\d{2}:\d{2} {6})");
-	return std::regex_match(state["lines"][0].get<std::string>(), clock);
-}
-
-class OrbelinFaultTest : public ::testing::Test {
+class OrbelinFaultTest : public OrbelinTest {
 protected:
 	void SetUp() override
 	{
-		board_ = StartBoard(0);
-		ASSERT_TRUE(board_->Ready());
+		OrbelinTest::SetUp();
 		// Board 1 stays stopped: the other host's transfer timeouts run on it.
 		stopped_ = StartBoard(1);
 		ASSERT_TRUE(stopped_->Ready());
 		stopped_->Suspend();
-		session_ = std::make_unique<scenarios::OrbelinSession>(set_.Name());
-		ASSERT_TRUE(session_->Ready());
 	}
 
-	std::unique_ptr<board_testing::BoardProcess> StartBoard(uint32_t number)
-	{
-		return std::make_unique<board_testing::BoardProcess>(VBOARD_EXE, set_.Name(), number);
-	}
-
-	// Orbelin from the build tree with its clock on the board.
+	// Orbelin with its clock on the board.
 	void StartTicking()
 	{
-		ASSERT_TRUE(session_->Start(ORBELIN_EXE, ORBELIN_DIR));
-		window_ = session_->WaitForWindow(kTitle, HungTestDeadline());
-		ASSERT_NE(window_, 0u) << session_->Output();
-		ASSERT_TRUE(WaitForState(*board_, ShowsClock)) << board_->Show();
+		StartOrbelin();
+		ASSERT_TRUE(WaitForState(*board_, ShowsClock())) << board_->Show();
 		LearnFocusPictures();
 	}
 
@@ -156,8 +110,6 @@ protected:
 		return moves;
 	}
 
-	void ExpectNoMessageBox() { EXPECT_EQ(session_->MappedWindows(kTitle), 1) << "a message box came up"; }
-
 	// Escape ends Orbelin: its window goes before a transfer timeout ends
 	// (its last calls did not wait on the broken board), and it exits.
 	void ExpectPromptClose()
@@ -171,11 +123,7 @@ protected:
 		EXPECT_LT(code, 128) << "Orbelin ended by a signal: " << session_->Output();
 	}
 
-	board_testing::BoardSet set_;
-	std::unique_ptr<board_testing::BoardProcess> board_;
 	std::unique_ptr<board_testing::BoardProcess> stopped_;
-	std::unique_ptr<scenarios::OrbelinSession> session_;
-	WindowId window_ = 0;
 	Picture focusPictures_[2];
 	unsigned presses_ = 0;
 };
@@ -248,6 +196,7 @@ struct BadModule {
 };
 
 const BadModule kBadModules[] = {
+    {"missing", [](const fs::path &, const fs::path &) {}},
     {"empty", [](const fs::path &, const fs::path &bad) { Write(bad, ""); }},
     {"truncated",
      [](const fs::path &good, const fs::path &bad) {
@@ -277,31 +226,19 @@ const BadModule kBadModules[] = {
      }},
 };
 
-class BadModuleTest : public OrbelinFaultTest, public ::testing::WithParamInterface<BadModule> {};
+class OrbelinBadModuleTest : public OrbelinFaultTest, public ::testing::WithParamInterface<BadModule> {};
 
-// Orbelin alone in a folder (its libraries beside it, where it looks for
-// them) with the broken Quasel.atf, run from there with a bare PATH: the
+// Without Quasel.atf where the search looks, or with a broken one there: the
 // download message alone, the board free and untouched again, and the
 // program goes on without a board.
-TEST_P(BadModuleTest, DownloadMessageAndTheBoardIsFreeAgain)
+TEST_P(OrbelinBadModuleTest, DownloadMessageAndTheBoardIsFreeAgain)
 {
 	const board_testing::TempDir work;
-	const fs::path bin = work.MakeDir("bin"), lib = work.MakeDir("lib");
-	fs::copy_file(ORBELIN_EXE, bin / "Orbelin");
-	for (const char *library : {"libQuasel.so.1", "libBrantor.so.1"})
-		fs::copy_file(fs::canonical(fs::path(ORBELIN_DIR) / "../lib" / library), lib / library);
-	GetParam().make(fs::path(ORBELIN_DIR) / "Quasel.atf", bin / "Quasel.atf");
-	ASSERT_TRUE(session_->Start((bin / "Orbelin").string(), work.Path(), {"PATH=/usr/bin:/bin"}));
-
-	const WindowId message = session_->WaitForWindow(kTitle, HungTestDeadline());
-	ASSERT_NE(message, 0u) << session_->Output();
-	EXPECT_EQ(session_->MappedWindows(kTitle), 1) << "the main window showed before the message was closed";
-	session_->Press(message, {"Return"});
-	window_ = session_->WaitForWindow(kTitle, HungTestDeadline(), message);
-	ASSERT_NE(window_, 0u) << "the main window did not open after the message";
-	ASSERT_TRUE(WaitForState(*board_, [](const nlohmann::json &state) { return !state["held"].get<bool>(); }))
-	    << "the board is still held: " << board_->Show(true);
-	const auto state = nlohmann::json::parse(board_->Show(true));
+	StartIsolatedOrbelin(
+	    work, [this](const fs::path &bin) { GetParam().make(fs::path(ORBELIN_DIR) / "Quasel.atf", bin / "Quasel.atf"); });
+	CloseLoneMessage();
+	ASSERT_TRUE(WaitForState(*board_, Free)) << "the board is still held: " << board_->Show(true);
+	const auto state = State();
 	EXPECT_EQ(state["module"]["state"], "stopped") << "the board took the bad module";
 	EXPECT_FALSE(state["controller"]["display_on"].get<bool>()) << "commands reached the board after a failed download";
 
@@ -314,7 +251,7 @@ TEST_P(BadModuleTest, DownloadMessageAndTheBoardIsFreeAgain)
 	ExpectPromptClose();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BadModuleTest, ::testing::ValuesIn(kBadModules),
+INSTANTIATE_TEST_SUITE_P(Files, OrbelinBadModuleTest, ::testing::ValuesIn(kBadModules),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

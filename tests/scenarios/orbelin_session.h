@@ -1,7 +1,7 @@
 // The real Orbelin on a display of the test's own, watched from outside as
-// a user sees it: its windows appearing and going, what they show (read
-// again on every paint), the keys pressed into them and the process's end.
-// One interface; posix/ runs Orbelin on a private Xvfb.
+// a user sees it: its windows appearing, moving and going, what they show
+// (read again on every paint), the keys pressed into them and the
+// process's end. One interface; posix/ runs it on a private Xvfb.
 #pragma once
 
 #include <chrono>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace scenarios {
+#include "program.h"
 
-using Clock = std::chrono::steady_clock;
+namespace scenarios {
 
 // Long enough for anything a working program does on a busy machine; it
 // only ends a test that hangs.
@@ -22,7 +22,27 @@ inline constexpr std::chrono::seconds kHungTest{30};
 inline Clock::time_point HungTestDeadline() { return Clock::now() + kHungTest; }
 
 using WindowId = uint32_t;
-using Picture = std::vector<uint8_t>;
+
+// What a window shows: 32-bit pixels, blue, green, red and one unused byte.
+struct Picture {
+	int width = 0;
+	int height = 0;
+	std::vector<uint8_t> pixels;
+
+	bool operator==(const Picture &other) const
+	{
+		return width == other.width && height == other.height && pixels == other.pixels;
+	}
+	bool operator!=(const Picture &other) const { return !(*this == other); }
+	// The brightness of a pixel, 0 (black) to 1 (white).
+	double Brightness(int x, int y) const;
+};
+
+// Where a window's client area is on the screen.
+struct Rectangle {
+	int x = 0, y = 0, width = 0, height = 0;
+	bool operator==(const Rectangle &o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
+};
 
 class OrbelinSession {
 public:
@@ -33,28 +53,37 @@ public:
 	OrbelinSession &operator=(const OrbelinSession &) = delete;
 
 	bool Ready() const;
+	// The display, for the programs' environment ("DISPLAY=…").
+	std::string DisplayVariable() const;
 
-	// Starts `program` from `directory` with `environment` ("NAME=VALUE")
-	// added to the test's own.
-	bool Start(const std::string &program, const std::string &directory, const std::vector<std::string> &environment = {});
+	// Gives every non-ASCII character of `text` a key of its own, so that
+	// it can be typed into a program started after this.
+	void BindKeysFor(const std::string &text);
+
+	// Starts Orbelin (`program`) from `directory`.
+	bool Start(const std::string &program, const std::string &directory, const Environment &environment = {});
 	bool Running();
-	// Waits for the process to end: its exit code, 128 + the signal that
-	// ended it, or -1 when it did not end before `deadline`.
-	int WaitForExit(Clock::time_point deadline);
-	// What it wrote to stdout and stderr.
+	int WaitForExit(Clock::time_point deadline); // as Program::WaitForExit
 	std::string Output() const;
 
-	// Waits until a window titled `title`, other than `other`, is mapped;
-	// 0 when none was before `deadline`.
-	WindowId WaitForWindow(const std::string &title, Clock::time_point deadline, WindowId other = 0);
-	// The number of mapped windows titled `title`.
-	int MappedWindows(const std::string &title);
+	// Waits until a window titled `title` (any title when empty) that is
+	// not one of `known` is mapped; 0 when none was before `deadline`.
+	WindowId WaitForWindow(const std::string &title, Clock::time_point deadline, const std::vector<WindowId> &known = {});
+	// The mapped windows titled `title` (all of them when empty).
+	std::vector<WindowId> MappedWindows(const std::string &title = {});
 	// Waits until `window` is unmapped or destroyed.
 	bool WaitUntilGone(WindowId window, Clock::time_point deadline);
+	Rectangle Geometry(WindowId window);
+	// Waits until the window is where `wanted` says (programs may place a
+	// window again after mapping it).
+	bool WaitForGeometry(WindowId window, const Rectangle &wanted, Clock::time_point deadline);
+	// Moves the window and waits until the server has moved it.
+	bool Move(WindowId window, int x, int y);
 
 	// Gives `window` the keyboard focus and presses `keys` (X key names,
-	// "shift+Tab"), one after the other.
+	// "shift+Tab"), one after the other; or types `text`.
 	void Press(WindowId window, const std::vector<std::string> &keys);
+	void Type(WindowId window, const std::string &text);
 
 	// What the window shows now.
 	Picture PictureOf(WindowId window);
@@ -65,6 +94,7 @@ public:
 private:
 	struct Platform;
 	std::unique_ptr<Platform> platform_;
+	std::unique_ptr<Program> program_;
 };
 
 } // namespace scenarios

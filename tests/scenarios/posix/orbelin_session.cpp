@@ -1,25 +1,19 @@
 // Orbelin on a private Xvfb, watched through the X server: map, unmap and
 // destroy events of the top-level windows, the windows' titles, and their
 // pictures read again on every damage the XDamage extension reports. Keys
-// are pressed with xdotool; the process is forked here and ended by its pid.
+// are pressed and text typed with xdotool, keys bound with xmodmap.
 #include "orbelin_session.h"
 
-#include <csignal>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <map>
 #include <poll.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include "board_process.h"
-#include "temp_dir.h"
 #include "x_server.h"
 
 namespace scenarios {
@@ -47,16 +41,19 @@ int MillisecondsUntil(Clock::time_point deadline)
 
 } // namespace
 
+double Picture::Brightness(int x, int y) const
+{
+	const uint8_t *pixel = &pixels[static_cast<size_t>((y * width + x) * 4)];
+	return (0.0722 * pixel[0] + 0.7152 * pixel[1] + 0.2126 * pixel[2]) / 255.0;
+}
+
 struct OrbelinSession::Platform {
-	board_testing::XvfbServer server;
-	board_testing::TempDir work;
+	board_testing::XvfbServer server{"800x600x24"}; // room for the About box below a window moved down
 	xcb_connection_t *x = nullptr;
 	xcb_window_t root = 0;
 	xcb_atom_t netWmName = 0, utf8String = 0;
 	uint8_t damageEvent = 0;
 	std::map<WindowId, xcb_damage_damage_t> damages;
-	pid_t pid = -1;
-	int exitStatus = -1;
 
 	bool Connect();
 	std::string Title(xcb_window_t window);
@@ -64,7 +61,6 @@ struct OrbelinSession::Platform {
 	std::vector<xcb_window_t> TopLevel();
 	xcb_generic_event_t *NextEvent(Clock::time_point deadline);
 	xcb_damage_damage_t DamageOf(WindowId window);
-	void Reap(int options);
 	~Platform();
 };
 
@@ -147,15 +143,6 @@ xcb_damage_damage_t OrbelinSession::Platform::DamageOf(WindowId window)
 	return damage;
 }
 
-void OrbelinSession::Platform::Reap(int options)
-{
-	int status = 0;
-	if (pid > 0 && ::waitpid(pid, &status, options) == pid) {
-		exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-		pid = -1;
-	}
-}
-
 OrbelinSession::OrbelinSession(const std::string &boardSet) : platform_(std::make_unique<Platform>())
 {
 	::setenv("VBOARD_DIR", boardSet.c_str(), 1);
@@ -163,75 +150,59 @@ OrbelinSession::OrbelinSession(const std::string &boardSet) : platform_(std::mak
 		::setenv("DISPLAY", platform_->server.Display().c_str(), 1);
 }
 
-OrbelinSession::~OrbelinSession()
-{
-	Platform &p = *platform_;
-	if (p.pid > 0) {
-		::kill(p.pid, SIGTERM);
-		if (WaitForExit(Clock::now() + std::chrono::seconds(10)) < 0) {
-			::kill(p.pid, SIGKILL);
-			p.Reap(0);
-		}
-	}
-}
+OrbelinSession::~OrbelinSession() { program_.reset(); }
 
 bool OrbelinSession::Ready() const { return platform_->x && platform_->damageEvent != 0 && platform_->server.Ready(); }
 
-bool OrbelinSession::Start(const std::string &program, const std::string &directory, const std::vector<std::string> &environment)
+std::string OrbelinSession::DisplayVariable() const { return "DISPLAY=" + platform_->server.Display(); }
+
+void OrbelinSession::BindKeysFor(const std::string &text)
 {
-	const std::string log = platform_->work.Path() + "/orbelin.log";
-	const pid_t pid = ::fork();
-	if (pid == 0) {
-		const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-		::dup2(out, STDOUT_FILENO);
-		::dup2(out, STDERR_FILENO);
-		for (const std::string &assignment : environment)
-			::putenv(const_cast<char *>(assignment.c_str()));
-		if (::chdir(directory.c_str()) != 0)
-			::_exit(126);
-		::execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
-		::_exit(127);
+	int code = 200;
+	std::vector<std::string> command{"/usr/bin/xmodmap"};
+	for (size_t i = 0; i < text.size();) {
+		const auto lead = static_cast<unsigned char>(text[i]);
+		const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+		unsigned point = length == 1 ? lead : lead & (0x7F >> length);
+		for (size_t k = 1; k < length && i + k < text.size(); ++k)
+			point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+		i += length;
+		char keysym[16];
+		std::snprintf(keysym, sizeof keysym, "U%04X", point);
+		if (point >= 0x80)
+			command.insert(command.end(), {"-e", "keycode " + std::to_string(code++) + " = " + keysym});
 	}
-	platform_->pid = pid;
-	platform_->exitStatus = -1;
-	return pid > 0;
+	if (command.size() > 1)
+		board_testing::RunAndCapture(command);
 }
 
-bool OrbelinSession::Running()
+bool OrbelinSession::Start(const std::string &program, const std::string &directory, const Environment &environment)
 {
-	platform_->Reap(WNOHANG);
-	return platform_->pid > 0;
+	program_.reset();
+	program_ = std::make_unique<Program>(std::vector<std::string>{program}, directory, environment);
+	return program_->Started();
 }
 
-int OrbelinSession::WaitForExit(Clock::time_point deadline)
-{
-	Platform &p = *platform_;
-	// A child's end comes as SIGCHLD, which this program does not catch:
-	// asked again every few milliseconds until the deadline.
-	for (p.Reap(WNOHANG); p.pid > 0 && Clock::now() < deadline; p.Reap(WNOHANG))
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-	return p.pid > 0 ? -1 : p.exitStatus;
-}
+bool OrbelinSession::Running() { return program_ && program_->Running(); }
 
-std::string OrbelinSession::Output() const
-{
-	std::ifstream in(platform_->work.Path() + "/orbelin.log");
-	std::ostringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
+int OrbelinSession::WaitForExit(Clock::time_point deadline) { return program_ ? program_->WaitForExit(deadline) : -1; }
 
-WindowId OrbelinSession::WaitForWindow(const std::string &title, Clock::time_point deadline, WindowId other)
+std::string OrbelinSession::Output() const { return program_ ? program_->Output() : std::string(); }
+
+WindowId OrbelinSession::WaitForWindow(const std::string &title, Clock::time_point deadline, const std::vector<WindowId> &known)
 {
 	Platform &p = *platform_;
+	const auto wanted = [&](xcb_window_t window) {
+		return std::find(known.begin(), known.end(), window) == known.end() && (title.empty() || p.Title(window) == title);
+	};
 	for (xcb_window_t window : p.TopLevel())
-		if (window != other && p.Mapped(window) && p.Title(window) == title)
+		if (p.Mapped(window) && wanted(window))
 			return window;
 	while (xcb_generic_event_t *event = p.NextEvent(deadline)) {
 		WindowId found = 0;
 		if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY) {
 			const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t *>(event)->window;
-			if (window != other && p.Title(window) == title)
+			if (wanted(window))
 				found = window;
 		}
 		std::free(event);
@@ -241,12 +212,47 @@ WindowId OrbelinSession::WaitForWindow(const std::string &title, Clock::time_poi
 	return 0;
 }
 
-int OrbelinSession::MappedWindows(const std::string &title)
+std::vector<WindowId> OrbelinSession::MappedWindows(const std::string &title)
 {
-	int count = 0;
+	std::vector<WindowId> mapped;
 	for (xcb_window_t window : platform_->TopLevel())
-		count += platform_->Mapped(window) && platform_->Title(window) == title;
-	return count;
+		if (platform_->Mapped(window) && (title.empty() || platform_->Title(window) == title))
+			mapped.push_back(window);
+	return mapped;
+}
+
+Rectangle OrbelinSession::Geometry(WindowId window)
+{
+	Platform &p = *platform_;
+	auto geometry = Own(xcb_get_geometry_reply(p.x, xcb_get_geometry(p.x, window), nullptr));
+	auto place = Own(xcb_translate_coordinates_reply(p.x, xcb_translate_coordinates(p.x, window, p.root, 0, 0), nullptr));
+	if (!geometry || !place)
+		return {};
+	return {place->dst_x, place->dst_y, geometry->width, geometry->height};
+}
+
+bool OrbelinSession::WaitForGeometry(WindowId window, const Rectangle &wanted, Clock::time_point deadline)
+{
+	Platform &p = *platform_;
+	if (Geometry(window) == wanted)
+		return true;
+	while (xcb_generic_event_t *event = p.NextEvent(deadline)) {
+		const bool configured = (event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+		                        reinterpret_cast<xcb_configure_notify_event_t *>(event)->window == window;
+		std::free(event);
+		if (configured && Geometry(window) == wanted)
+			return true;
+	}
+	return false;
+}
+
+// As a user's tool moves it (xdotool, which waits until it has moved).
+bool OrbelinSession::Move(WindowId window, int x, int y)
+{
+	int code = -1;
+	board_testing::RunAndCapture(
+	    {"/usr/bin/xdotool", "windowmove", "--sync", std::to_string(window), std::to_string(x), std::to_string(y)}, &code);
+	return code == 0;
 }
 
 bool OrbelinSession::WaitUntilGone(WindowId window, Clock::time_point deadline)
@@ -273,6 +279,12 @@ void OrbelinSession::Press(WindowId window, const std::vector<std::string> &keys
 	board_testing::RunAndCapture(command);
 }
 
+void OrbelinSession::Type(WindowId window, const std::string &text)
+{
+	board_testing::RunAndCapture({"/usr/bin/xdotool", "windowfocus", "--sync", std::to_string(window)});
+	board_testing::RunAndCapture({"/usr/bin/xdotool", "type", "--delay", "40", text});
+}
+
 Picture OrbelinSession::PictureOf(WindowId window)
 {
 	Platform &p = *platform_;
@@ -284,7 +296,7 @@ Picture OrbelinSession::PictureOf(WindowId window)
 	if (!image)
 		return {};
 	const uint8_t *data = xcb_get_image_data(image.get());
-	return Picture(data, data + xcb_get_image_data_length(image.get()));
+	return {geometry->width, geometry->height, std::vector<uint8_t>(data, data + xcb_get_image_data_length(image.get()))};
 }
 
 bool OrbelinSession::WaitForPicture(WindowId window, const std::function<bool(const Picture &)> &wanted,
