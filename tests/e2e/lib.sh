@@ -1,6 +1,7 @@
-# Helpers for the bash end-to-end scripts that remain (tests/faults/faults.sh and
-# the Wine scripts of tests/windows/e2e/): a private X server, a private virtual
-# board, the real Orbelin, xdotool to drive it and screenshots to look at.
+# Helpers for the bash tests of the install, the packages and the Windows
+# programs under Wine (tests/install/, tests/windows/): a private X server, a
+# private virtual board, the real Orbelin, xdotool to drive it and
+# screenshots to look at. (Orbelin's own scenarios are tests/scenarios/.)
 # Every process a test starts is ended when the test exits.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../support/x11_keys.sh"
