@@ -84,9 +84,7 @@ TEST_F(PipeStormTest, OnlyAnImpostorServingMeansNoBoard)
 	const std::string name = board_->Address();
 	board_->Kill();
 	const board_testing::StormThreads impostor(board_testing::Impostor, 1, name);
-	const auto start = Clock::now();
-	EXPECT_EQ(BRT_Open(0), 0u);
-	EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.5);
+	EXPECT_EQ(BRT_Open(0), 0u); // how soon: bench/board_faults
 }
 
 // However many threads wait at once on a board that never answers, each
