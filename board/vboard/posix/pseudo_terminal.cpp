@@ -68,8 +68,6 @@ PseudoTerminal PseudoTerminal::Make(std::string &error)
 
 bool PseudoTerminal::PeerOpen() const { return (Revents(master_) & POLLHUP) == 0; }
 
-bool PseudoTerminal::Readable() const { return (Revents(master_) & POLLIN) != 0; }
-
 long PseudoTerminal::Read(uint8_t *buffer, std::size_t size) const
 {
 	const ssize_t n = ::read(master_.Get(), buffer, size);

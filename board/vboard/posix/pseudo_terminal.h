@@ -28,8 +28,6 @@ public:
 
 	// Whether some process has the slave open now.
 	bool PeerOpen() const;
-	// Whether bytes are waiting to be read.
-	bool Readable() const;
 	// Reads what the peer wrote: the count, 0 when nothing is waiting (or
 	// the peer has closed and everything is read), -1 on another error.
 	long Read(uint8_t *buffer, std::size_t size) const;
