@@ -193,6 +193,7 @@ void Write(const fs::path &path, const std::string &bytes) { std::ofstream(path,
 struct BadModule {
 	const char *name;
 	MakeModule make;
+	bool needsModeBits = false; // only where a file's mode keeps its owner out
 };
 
 const BadModule kBadModules[] = {
@@ -223,7 +224,8 @@ const BadModule kBadModules[] = {
      [](const fs::path &good, const fs::path &bad) {
 	     fs::copy_file(good, bad);
 	     fs::permissions(bad, fs::perms::none);
-     }},
+     },
+     true},
 };
 
 class OrbelinBadModuleTest : public OrbelinFaultTest, public ::testing::WithParamInterface<BadModule> {};
@@ -233,9 +235,11 @@ class OrbelinBadModuleTest : public OrbelinFaultTest, public ::testing::WithPara
 // program goes on without a board.
 TEST_P(OrbelinBadModuleTest, DownloadMessageAndTheBoardIsFreeAgain)
 {
+	if (GetParam().needsModeBits && !scenario_platform::kModeBitsKeepOwnerOut)
+		GTEST_SKIP() << "a file's mode keeps no one out here";
 	const board_testing::TempDir work;
 	StartIsolatedOrbelin(
-	    work, [this](const fs::path &bin) { GetParam().make(fs::path(ORBELIN_DIR) / "Quasel.atf", bin / "Quasel.atf"); });
+	    work, [this](const fs::path &bin) { GetParam().make(fs::path(OrbelinDir()) / "Quasel.atf", bin / "Quasel.atf"); });
 	CloseLoneMessage();
 	ASSERT_TRUE(WaitForState(*board_, Free)) << "the board is still held: " << board_->Show(true);
 	const auto state = State();

@@ -18,11 +18,18 @@
 #include "board_process.h"
 #include "board_set.h"
 #include "orbelin_session.h"
+#include "scenario_platform.h"
 #include "temp_dir.h"
 
 namespace scenarios {
 
 inline const std::string kTitle = "Orbelin";
+
+// The built programs, found from the test program's folder, so that the
+// paths hold under Wine and on Windows alike.
+inline std::string OrbelinDir() { return board_testing::BesideThisProgram(ORBELIN_RELATIVE_DIR); }
+inline std::string OrbelinExe() { return board_testing::BesideThisProgram(ORBELIN_RELATIVE_EXE); }
+inline std::string VBoardExe() { return board_testing::BesideThisProgram(VBOARD_RELATIVE_EXE); }
 inline const std::string kAboutTitle = "Orbelinのﾊﾞｰｼﾞｮﾝ情報";
 
 using StateTest = std::function<bool(const nlohmann::json &)>;
@@ -58,6 +65,13 @@ inline StateTest ShowsClock(const std::string &start = {})
 	};
 }
 
+inline std::string Describe(const Rectangle &r)
+{
+	return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" + std::to_string(r.height);
+}
+
+inline bool StartsWith(const std::string &text, const std::string &start) { return text.compare(0, start.size(), start) == 0; }
+
 inline bool Free(const nlohmann::json &state) { return !state["held"].get<bool>(); }
 
 class OrbelinTest : public ::testing::Test {
@@ -76,29 +90,26 @@ protected:
 
 	std::unique_ptr<board_testing::BoardProcess> StartBoard(uint32_t number)
 	{
-		return std::make_unique<board_testing::BoardProcess>(VBOARD_EXE, set_.Name(), number);
+		return std::make_unique<board_testing::BoardProcess>(VBoardExe(), set_.Name(), number);
 	}
 
 	// Orbelin of the build tree and its main window.
 	void StartOrbelin(const Environment &environment = {})
 	{
-		ASSERT_TRUE(session_->Start(ORBELIN_EXE, ORBELIN_DIR, environment));
+		ASSERT_TRUE(session_->Start(OrbelinExe(), OrbelinDir(), environment));
 		window_ = session_->WaitForWindow(kTitle, HungTestDeadline());
 		ASSERT_NE(window_, 0u) << session_->Output();
 	}
 
-	// Orbelin alone in bin/ of `work` (its libraries in lib/, where it looks
-	// for them), run from `work` with a bare PATH, so that the module search
-	// finds only what a test puts into bin/.
+	// Orbelin alone in bin/ of `work` (scenario_platform::IsolateOrbelin),
+	// run from `work`; `fill` puts what the test wants beside it.
 	void StartIsolatedOrbelin(const board_testing::TempDir &work, const std::function<void(const std::filesystem::path &)> &fill)
 	{
-		namespace fs = std::filesystem;
-		const fs::path bin = work.MakeDir("bin"), lib = work.MakeDir("lib");
-		fs::copy_file(ORBELIN_EXE, bin / "Orbelin");
-		for (const char *library : {"libQuasel.so.1", "libBrantor.so.1"})
-			fs::copy_file(fs::canonical(fs::path(ORBELIN_DIR) / "../lib" / library), lib / library);
+		const std::filesystem::path bin = work.MakeDir("bin");
+		Environment environment;
+		const std::string program = scenario_platform::IsolateOrbelin(OrbelinDir(), bin, environment);
 		fill(bin);
-		ASSERT_TRUE(session_->Start((bin / "Orbelin").string(), work.Path(), {{"PATH=/usr/bin:/bin"}}));
+		ASSERT_TRUE(session_->Start(program, work.Path(), environment));
 	}
 
 	// A message box titled Orbelin comes first, the only window; Return

@@ -1,7 +1,8 @@
 // The real Orbelin on a display of the test's own, watched from outside as
 // a user sees it: its windows appearing, moving and going, what they show
 // (read again on every paint), the keys pressed into them and the
-// process's end. One interface; posix/ runs it on a private Xvfb.
+// process's end. One interface; posix/ runs it on a private Xvfb, win32/ on
+// the desktop the test runs on (under Wine, the prefix's display).
 #pragma once
 
 #include <chrono>
@@ -35,10 +36,15 @@ struct Picture {
 	}
 	bool operator!=(const Picture &other) const { return !(*this == other); }
 	// The brightness of a pixel, 0 (black) to 1 (white).
-	double Brightness(int x, int y) const;
+	double Brightness(int x, int y) const
+	{
+		const uint8_t *pixel = &pixels[static_cast<size_t>((y * width + x) * 4)];
+		return (0.0722 * pixel[0] + 0.7152 * pixel[1] + 0.2126 * pixel[2]) / 255.0;
+	}
 };
 
-// Where a window's client area is on the screen.
+// Where a window is on the screen, its frame included (on X without a
+// window manager there is none: the client area).
 struct Rectangle {
 	int x = 0, y = 0, width = 0, height = 0;
 	bool operator==(const Rectangle &o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
@@ -46,18 +52,20 @@ struct Rectangle {
 
 class OrbelinSession {
 public:
-	// A private display, and VBOARD_DIR = `boardSet` for the programs.
+	// A display of its own where the platform has one, and VBOARD_DIR =
+	// `boardSet` for the programs.
 	explicit OrbelinSession(const std::string &boardSet);
 	~OrbelinSession(); // ends Orbelin if it still runs, then the display
 	OrbelinSession(const OrbelinSession &) = delete;
 	OrbelinSession &operator=(const OrbelinSession &) = delete;
 
 	bool Ready() const;
-	// The display, for the programs' environment ("DISPLAY=…").
+	// The display, for the programs' environment ("DISPLAY=…"; empty on Windows).
 	std::string DisplayVariable() const;
 
 	// Gives every non-ASCII character of `text` a key of its own, so that
-	// it can be typed into a program started after this.
+	// it can be typed into a program started after this (X; Windows types
+	// characters as they are).
 	void BindKeysFor(const std::string &text);
 
 	// Starts Orbelin (`program`) from `directory`.

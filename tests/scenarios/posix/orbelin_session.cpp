@@ -41,12 +41,6 @@ int MillisecondsUntil(Clock::time_point deadline)
 
 } // namespace
 
-double Picture::Brightness(int x, int y) const
-{
-	const uint8_t *pixel = &pixels[static_cast<size_t>((y * width + x) * 4)];
-	return (0.0722 * pixel[0] + 0.7152 * pixel[1] + 0.2126 * pixel[2]) / 255.0;
-}
-
 struct OrbelinSession::Platform {
 	board_testing::XvfbServer server{"800x600x24"}; // room for the About box below a window moved down
 	xcb_connection_t *x = nullptr;
