@@ -22,7 +22,6 @@ SHIM
 make_shim vboard "$WIN_BIN_DIR/vboard.exe"
 make_shim Orbelin "$WIN_BIN_DIR/Orbelin.exe"
 BIN_DIR=$SHIM_DIR
-WINDOW_WAIT=30
 source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/lib.sh"
 trap 'cleanup; rm -rf "$SHIM_DIR"' EXIT
 
