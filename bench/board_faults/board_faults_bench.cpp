@@ -4,19 +4,23 @@
 // call after the board was killed and the next one on the dead handle; the
 // first call to a board that stopped and the next one; and, where the
 // platform lets another process serve the board's address, BRT_Open with
-// only such an impostor there.
+// only such an impostor there; and 80 hosts opening a stopped board at once,
+// all of them, which must give up together rather than in turn.
 //   board_faults_bench [ROUNDS (default 5)]
 // Targets (share of the transfer timeout, the worst of all rounds): a killed
 // board noticed within the platform's share (Unix 0.5, Windows 1.5); a dead
 // handle failing within 0.1; a stopped board giving up after 0.9 to 2.5; the
-// impostor taken for no board within 0.5.
+// impostor taken for no board within 0.5; the 80 opens all ended within the
+// platform's share (Unix 3, Windows 4).
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board_link.h"
@@ -84,6 +88,7 @@ int main(int argc, char **argv)
 	Row stopped{"first call, board stopped", BRT_ERROR_TIMEOUT, 0.9, 2.5, {}};
 	Row deadAfterStop{"next call, dead handle (stopped)", BRT_ERROR_DEAD, 0, 0.1, {}};
 	Row impostor{"BRT_Open, only an impostor serving", 0, 0, 0.5, {}};
+	Row crowd{"80 BRT_Open at once, board stopped", 0, 0, faults_bench::kManyOpensEndWithin, {}};
 	bool impostorRow = false;
 
 	for (int round = 0; round < rounds; ++round) {
@@ -116,6 +121,22 @@ int main(int argc, char **argv)
 			Time(deadAfterStop, write(handle));
 			board.Resume();
 			BRT_Close(handle);
+			board.Suspend();
+			Time(crowd, [] {
+				std::atomic<int> opened{0};
+				std::vector<std::thread> hosts;
+				for (int i = 0; i < 80; ++i)
+					hosts.emplace_back([&] {
+						if (const BRT_HANDLE other = BRT_Open(0)) {
+							++opened;
+							BRT_Close(other);
+						}
+					});
+				for (std::thread &host : hosts)
+					host.join();
+				return static_cast<int32_t>(opened);
+			});
+			board.Resume();
 			const std::string address = board.Address();
 			board.Kill();
 			if (const auto seconds = faults_bench::OpenWithOnlyAnImpostor(address)) {
@@ -132,7 +153,7 @@ int main(int argc, char **argv)
 	std::printf("%-36s %6s %9s %9s %9s %11s  %s\n", "case", "wrong", "median", "worst", "worst/tt", "median/ans", "target");
 	bool met = true;
 	const double base = Median(answering.seconds);
-	for (Row *row : {&answering, &killed, &deadAfterKill, &stopped, &deadAfterStop, &impostor}) {
+	for (Row *row : {&answering, &killed, &deadAfterKill, &stopped, &deadAfterStop, &crowd, &impostor}) {
 		if (row == &impostor && !impostorRow)
 			continue;
 		const double worst = Worst(row->seconds) / kTransferTimeout;

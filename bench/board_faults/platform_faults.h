@@ -11,6 +11,10 @@ namespace faults_bench {
 // Windows the pipe may break only once the host waits for its reply.
 extern const double kKilledBoardNoticedWithin;
 
+// The share of the transfer timeout within which 80 hosts opening a
+// stopped board at once have all given up.
+extern const double kManyOpensEndWithin;
+
 // Lets a write to a closed connection fail instead of ending the program.
 void IgnoreBrokenPipes();
 

@@ -6,6 +6,7 @@
 namespace faults_bench {
 
 const double kKilledBoardNoticedWithin = 0.5;
+const double kManyOpensEndWithin = 3.0;
 
 void IgnoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 

@@ -9,6 +9,7 @@
 namespace faults_bench {
 
 const double kKilledBoardNoticedWithin = 1.5;
+const double kManyOpensEndWithin = 4.0;
 
 void IgnoreBrokenPipes() {}
 

@@ -101,7 +101,6 @@ TEST_F(PipeStormTest, ManyCallsAtOnceOnAHungBoardAllEnd)
 	board_->Suspend();
 	std::atomic<int> timedOut{0}, ended{0};
 	std::vector<std::thread> hosts;
-	const auto start = Clock::now();
 	const uint8_t request[28] = {24, 0, 0, 0, 8, 2, 0, 0};
 	for (const board_os::Connection &pipe : pipes)
 		hosts.emplace_back([&] {
@@ -114,11 +113,9 @@ TEST_F(PipeStormTest, ManyCallsAtOnceOnAHungBoardAllEnd)
 		});
 	for (std::thread &host : hosts)
 		host.join();
-	const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 	board_->Resume();
 	EXPECT_EQ(ended, 80);
-	EXPECT_GT(timedOut, 0);
-	EXPECT_LT(seconds, 4.0);
+	EXPECT_GT(timedOut, 0); // how soon, all of them together: bench/board_faults
 }
 
 } // namespace
