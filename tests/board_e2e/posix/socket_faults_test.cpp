@@ -6,6 +6,8 @@
 #include <future>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 
 #include "board_fixture.h"
@@ -51,17 +53,26 @@ TEST_F(BoardTest, SecondBoardRefusesAStoppedBoardsFullSocket)
 	const std::string first = Identity(socket);
 	board_->Suspend();
 	// The peer says "filled N" once the queue takes no more, and holds it for 3 s.
-	FILE *filler = ::popen((std::string("'") + HOSTILE_PEER_EXE + "' backlog '" + socket + "' 3").c_str(), "r");
-	ASSERT_NE(filler, nullptr);
-	char said[256] = {};
-	ASSERT_NE(std::fgets(said, sizeof said, filler), nullptr);
-	EXPECT_EQ(std::string(said).rfind("filled", 0), 0u) << said;
+	int fds[2];
+	ASSERT_EQ(::pipe(fds), 0);
+	const pid_t filler = ::fork();
+	if (filler == 0) {
+		::dup2(fds[1], STDOUT_FILENO);
+		::execl(HOSTILE_PEER_EXE, HOSTILE_PEER_EXE, "backlog", socket.c_str(), "3", static_cast<char *>(nullptr));
+		::_exit(127);
+	}
+	::close(fds[1]);
+	FILE *said = ::fdopen(fds[0], "r");
+	char line[256] = {};
+	ASSERT_NE(std::fgets(line, sizeof line, said), nullptr);
+	EXPECT_EQ(std::string(line).rfind("filled", 0), 0u) << line;
 	int code = -1;
 	const std::string out = board_testing::RunAndCapture({VBoardExe(), "--board", "0"}, &code, true);
 	EXPECT_EQ(code, 1) << out;
 	EXPECT_NE(out.find("another board is there"), std::string::npos) << out;
 	EXPECT_EQ(Identity(socket), first) << "the socket was replaced";
-	::pclose(filler);
+	std::fclose(said);
+	::waitpid(filler, nullptr, 0);
 	board_->Resume();
 	EXPECT_FALSE(board_->Show().empty()) << "the first board no longer answers";
 }
