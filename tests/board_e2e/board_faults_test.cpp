@@ -16,21 +16,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
 TEST_F(BoardTest, KilledBoardGivesNoDeviceThenDead)
 {
 	board_platform::LetBrokenPipesEndTheProgram();
 	Connect();
 	board_->Kill();
-	auto start = Clock::now();
+	// How soon: bench/board_faults.
 	EXPECT_EQ(ATF_LCDWriteData(handle_, 'A'), BRT_ERROR_NO_DEVICE);
-	EXPECT_LT(SecondsSince(start), board_platform::kKilledBoardNoticedWithinSeconds);
-	start = Clock::now();
 	EXPECT_EQ(ATF_LCDWriteData(handle_, 'B'), BRT_ERROR_DEAD);
 	uint8_t status = 0;
 	EXPECT_EQ(ATF_LCDReadReg(handle_, &status), BRT_ERROR_DEAD);
-	EXPECT_LT(SecondsSince(start), 0.5); // a dead handle fails at once
 	EXPECT_EQ(BRT_Close(handle_), BRT_ERROR_DEAD);
 	handle_ = 0;
 	EXPECT_EQ(BRT_Open(0), 0u); // unplugged: what it left behind is no board
@@ -40,14 +35,9 @@ TEST_F(BoardTest, StoppedBoardTimesOutOnceThenFailsAtOnce)
 {
 	Connect();
 	board_->Suspend();
-	auto start = Clock::now();
+	// How long each call waits: bench/board_faults.
 	EXPECT_EQ(ATF_LCDWriteData(handle_, 'A'), BRT_ERROR_TIMEOUT);
-	const double waited = SecondsSince(start);
-	EXPECT_GE(waited, 0.9);
-	EXPECT_LT(waited, 2.5);
-	start = Clock::now();
 	EXPECT_EQ(ATF_LCDWriteData(handle_, 'B'), BRT_ERROR_DEAD);
-	EXPECT_LT(SecondsSince(start), 0.5);
 
 	// Once it runs again, the dead handle's claim is gone and the board
 	// can be opened afresh.

@@ -38,7 +38,7 @@ xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
 
 } // namespace
 
-XvfbServer::XvfbServer()
+XvfbServer::XvfbServer(const std::string &screen)
 {
 	int pipeFds[2];
 	if (::pipe(pipeFds) != 0)
@@ -52,7 +52,7 @@ XvfbServer::XvfbServer()
 		// -noreset: by default the server resets whenever its last client
 		// leaves, and a client connecting in that moment loses its connection
 		// (a screenshot taken before the window under test has connected).
-		::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x300x24", "-nolisten", "tcp", "-noreset",
+		::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
 		         static_cast<char *>(nullptr));
 		::_exit(127);
 	}

@@ -11,7 +11,9 @@ namespace board_testing {
 
 class XvfbServer {
 public:
-	XvfbServer(); // waits until the server reports its display
+	// Waits until the server reports its display; `screen` is Xvfb's
+	// WIDTHxHEIGHTxDEPTH of its one screen.
+	explicit XvfbServer(const std::string &screen = "800x300x24");
 	~XvfbServer();
 	XvfbServer(const XvfbServer &) = delete;
 	XvfbServer &operator=(const XvfbServer &) = delete;

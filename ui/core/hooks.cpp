@@ -21,7 +21,11 @@ ModalObserver &TheModalObserver()
 	return observer;
 }
 
-bool g_socketInitFails = false;
+SocketStarter &Starter()
+{
+	static SocketStarter starter;
+	return starter;
+}
 
 } // namespace
 
@@ -46,7 +50,8 @@ void NotifyModalShown(CDialog &dialog)
 		TheModalObserver()(dialog);
 }
 
-void SetSocketInitFails(bool fails) { g_socketInitFails = fails; }
-bool SocketInitFails() { return g_socketInitFails; }
+void SetSocketStarter(SocketStarter starter) { Starter() = std::move(starter); }
+bool HasSocketStarter() { return static_cast<bool>(Starter()); }
+BOOL StartSockets(WSADATA *data) { return Starter()(data); }
 
 } // namespace afx_detail

@@ -1,11 +1,13 @@
 // Points where the library's platform services can be replaced: the test
-// seam answers message boxes, watches icon drawing and fails the socket start.
+// seam answers message boxes, watches icon drawing and starts sockets its
+// own way (failing them where a test asks it to).
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "afx/types.h"
+#include "afx/winapp.h"
 
 class CWnd;
 class CDialog;
@@ -38,7 +40,12 @@ void SetModalObserver(ModalObserver observer);
 bool HasModalObserver();
 void NotifyModalShown(CDialog &dialog);
 
-void SetSocketInitFails(bool fails);
-bool SocketInitFails();
+// Starts Windows Sockets in place of the platform's AfxSocketInit (empty:
+// back to the platform's).
+using SocketStarter = std::function<BOOL(WSADATA *data)>;
+void SetSocketStarter(SocketStarter starter);
+bool HasSocketStarter();
+// Asks the starter (there must be one).
+BOOL StartSockets(WSADATA *data);
 
 } // namespace afx_detail

@@ -27,9 +27,11 @@ std::string ExecutableFileName(const char *argv0)
 
 BOOL AfxSocketInit(WSADATA *lpwsaData)
 {
+	if (afx_detail::HasSocketStarter())
+		return afx_detail::StartSockets(lpwsaData);
 	if (lpwsaData)
 		*lpwsaData = WSADATA{0x0101, 0x0101};
-	return afx_detail::SocketInitFails() ? FALSE : TRUE;
+	return TRUE;
 }
 
 int GetSystemMetrics(int nIndex)

@@ -16,7 +16,6 @@ public:
 	explicit EditValidator(QLineEdit *edit);
 
 	void SetLimit(int bytes) { m_limit = bytes; } // 0: no limit
-	int Limit() const { return m_limit; }
 	// Sets the edit's text for the program: no line is cut off.
 	void SetProgramText(const QString &text);
 

@@ -62,7 +62,7 @@ Session::~Session()
 	afx_detail::SetMessageBoxPresenter({});
 	afx_detail::SetDrawIconObserver({});
 	afx_detail::SetModalObserver({});
-	afx_detail::SetSocketInitFails(false);
+	afx_detail::SetSocketStarter({});
 	ClearModalScripts();
 	TheRecords() = Records{};
 	Toolkit().reset();
@@ -74,7 +74,12 @@ void Session::OnMessageBox(std::function<void(const MessageBoxRecord &)> observe
 {
 	TheRecords().observer = std::move(observer);
 }
-void Session::SetSocketInitFails(bool fails) { afx_detail::SetSocketInitFails(fails); }
+// A socket start that fails in place of the platform's, or the platform's again.
+void Session::SetSocketInitFails(bool fails)
+{
+	afx_detail::SetSocketStarter(fails ? afx_detail::SocketStarter([](WSADATA *) -> BOOL { return FALSE; })
+	                                   : afx_detail::SocketStarter());
+}
 const std::vector<DrawnIcon> &Session::DrawnIcons() const { return TheRecords().icons; }
 void Session::ClearDrawnIcons() { TheRecords().icons.clear(); }
 

@@ -46,8 +46,8 @@ void CleanUpSockets() { WSACleanup(); }
 // Windows Sockets 1.1, as the program was written for; stopped at exit.
 BOOL AfxSocketInit(WSADATA *lpwsaData)
 {
-	if (afx_detail::SocketInitFails())
-		return FALSE;
+	if (afx_detail::HasSocketStarter())
+		return afx_detail::StartSockets(lpwsaData);
 	WSADATA data{};
 	if (WSAStartup(MAKEWORD(1, 1), &data) != 0)
 		return FALSE;

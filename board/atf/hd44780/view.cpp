@@ -42,8 +42,6 @@ bool CursorAt(const View &view, uint8_t row, uint8_t column)
 	return VisibleAddress(view, row, column) == view.addressCounter;
 }
 
-bool Uses5x10Font(const View &view) { return view.font5x10 && !view.twoLines; }
-
 uint8_t CgramRowAddress(uint8_t code, uint8_t row, bool font5x10)
 {
 	if (font5x10)

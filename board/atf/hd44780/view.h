@@ -58,9 +58,6 @@ std::optional<uint8_t> VisibleCode(const View &view, uint8_t row, uint8_t column
 // Whether the cursor (underline or blink) sits at (row, column).
 bool CursorAt(const View &view, uint8_t row, uint8_t column);
 
-// The font in effect: 5x10 only when F=1 and N=0.
-bool Uses5x10Font(const View &view);
-
 // The CGRAM address of row `row` of the user character with code `code`
 // (0x00-0x0F; bit 3 is ignored). 5x8: 8 characters of 8 rows;
 // 5x10: 4 characters of 16 address slots, of which rows 0..10 are shown.

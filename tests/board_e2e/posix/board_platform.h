@@ -7,10 +7,6 @@
 
 namespace board_platform {
 
-// A killed board is noticed at once: its socket refuses, no transfer
-// timeout is waited for.
-constexpr double kKilledBoardNoticedWithinSeconds = 0.5;
-
 // The words of a second board refused the number of a running one.
 constexpr const char *kBoardTakenWords = "is already plugged in by another program at";
 

@@ -93,14 +93,13 @@ const Storm kStorms[] = {
 INSTANTIATE_TEST_SUITE_P(Storms, BoardStormTest, ::testing::ValuesIn(kStorms),
                          [](const ::testing::TestParamInfo<Storm> &info) { return std::string(info.param.name); });
 
-// However many threads call at once, each BRT_Open gives up within about
-// the transfer timeout on a board that never answers.
+// However many threads call at once, each BRT_Open on a board that never
+// answers gives up (how soon, all of them together: bench/board_faults).
 TEST_F(BoardTest, ManyOpensAtOnceOnAHungBoardAllEnd)
 {
 	board_->Suspend();
 	std::atomic<int> opened{0}, ended{0};
 	std::vector<std::thread> hosts;
-	const auto start = Clock::now();
 	for (int i = 0; i < 80; ++i)
 		hosts.emplace_back([&] {
 			if (BRT_HANDLE handle = BRT_Open(0)) {
@@ -111,11 +110,9 @@ TEST_F(BoardTest, ManyOpensAtOnceOnAHungBoardAllEnd)
 		});
 	for (std::thread &host : hosts)
 		host.join();
-	const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 	board_->Resume();
 	EXPECT_EQ(opened, 0);
 	EXPECT_EQ(ended, 80);
-	EXPECT_LT(seconds, 3.0);
 }
 
 } // namespace

@@ -12,8 +12,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$WORK_DIR"
 mkdir -p "$WORK_DIR"
 top="$WORK_DIR/unpacked/$ARCHIVE"
-WIN_BIN_DIR="$top/stand-in" PROBE=/nonexistent ARTIFACT_DIR="$WORK_DIR"
-source "$here/../e2e/wine_lib.sh"
+WIN_BIN_DIR="$top/stand-in" ARTIFACT_DIR="$WORK_DIR"
+source "$here/wine_lib.sh"
 
 note "cpack"
 cpack --config "$BUILD_DIR/CPackConfig.cmake" -B "$WORK_DIR/pkg" >"$WORK/cpack.log" 2>&1 || fail "cpack failed"

@@ -193,9 +193,7 @@ TEST_F(PipeStormTest, OnlyAnImpostorServingMeansNoBoard)
 	const std::string name = board_->Address();
 	board_->Kill();
 	const board_testing::StormThreads impostor(board_testing::Impostor, 1, name);
-	const auto start = Clock::now();
-	EXPECT_EQ(BRT_Open(0), 0u);
-	EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.5);
+	EXPECT_EQ(BRT_Open(0), 0u); // how soon: bench/board_faults
 }
 
 // However many threads wait at once on a board that never answers, each
@@ -212,7 +210,6 @@ TEST_F(PipeStormTest, ManyCallsAtOnceOnAHungBoardAllEnd)
 	board_->Suspend();
 	std::atomic<int> timedOut{0}, ended{0};
 	std::vector<std::thread> hosts;
-	const auto start = Clock::now();
 	const uint8_t request[28] = {24, 0, 0, 0, 8, 2, 0, 0};
 	for (const board_os::Connection &pipe : pipes)
 		hosts.emplace_back([&] {
@@ -225,11 +222,9 @@ TEST_F(PipeStormTest, ManyCallsAtOnceOnAHungBoardAllEnd)
 		});
 	for (std::thread &host : hosts)
 		host.join();
-	const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 	board_->Resume();
 	EXPECT_EQ(ended, 80);
-	EXPECT_GT(timedOut, 0);
-	EXPECT_LT(seconds, 4.0);
+	EXPECT_GT(timedOut, 0); // how soon, all of them together: bench/board_faults
 }
 
 } // namespace

@@ -1,0 +1,27 @@
+# Helpers for the archive's test under Wine: the Linux tests' helpers
+# (tests/e2e/lib.sh: a private board) with vboard.exe and Orbelin.exe run
+# through tests/wine/wine-run in their place.
+#
+# Needs WIN_BIN_DIR (Orbelin.exe, vboard.exe, the DLLs, Quasel.atf),
+# WINE_RUN and WINE_PREFIX (the runner and the build's Wine prefix) and
+# ARTIFACT_DIR.
+: "${WIN_BIN_DIR:?WIN_BIN_DIR: the folder with Orbelin.exe, vboard.exe, the DLLs and Quasel.atf}"
+: "${WINE_RUN:?WINE_RUN: tests/wine/wine-run}"
+: "${WINE_PREFIX:?WINE_PREFIX: the Wine prefix}"
+
+# Commands named as on Linux that run the Windows programs, so that the
+# Linux helpers drive them unchanged.
+SHIM_DIR=$(mktemp -d "${TMPDIR:-/tmp}/orbelin-wine-shim.XXXXXX")
+make_shim() {   # make_shim NAME EXE
+  cat >"$SHIM_DIR/$1" <<SHIM
+#!/usr/bin/env bash
+exec "$WINE_RUN" "$WINE_PREFIX" "$2" "\$@"
+SHIM
+  chmod +x "$SHIM_DIR/$1"
+}
+make_shim vboard "$WIN_BIN_DIR/vboard.exe"
+make_shim Orbelin "$WIN_BIN_DIR/Orbelin.exe"
+BIN_DIR=$SHIM_DIR
+source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/lib.sh"
+trap 'cleanup; rm -rf "$SHIM_DIR"' EXIT
+
