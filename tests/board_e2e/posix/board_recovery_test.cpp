@@ -62,6 +62,11 @@ INSTANTIATE_TEST_SUITE_P(Floods, BoardFloodTest, ::testing::ValuesIn(kFloods),
 // takes a host and answers.
 TEST_F(BoardTest, ABoardShortOfDescriptorsStillTakesAHost)
 {
+#if defined(__SANITIZE_ADDRESS__)
+	// The sanitizers' own checks open descriptors (UBSan looks at memory
+	// through a pipe): a process with none left gets false reports.
+	GTEST_SKIP() << "a sanitized vboard needs descriptors of its own";
+#endif
 	const board_testing::TempDir dir;
 	const std::string wrapper =
 	    dir.MakeFile("few-descriptors", "#!/bin/sh\nulimit -Sn 50 && ulimit -Hn 50 && exec '" + VBoardExe() + "' \"$@\"\n", 0755);
