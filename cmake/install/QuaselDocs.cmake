@@ -29,7 +29,7 @@ endif()
 # (header_man_pages.cmake): the top comment gives the overview page, each
 # function's comment its own page. A header's pages are known from its
 # comments when CMake configures, so a function added to it reconfigures.
-set(quasel_reference_headers ${PROJECT_SOURCE_DIR}/lcdlib/lcd_api.h)
+set(quasel_reference_headers ${PROJECT_SOURCE_DIR}/lcdlib/lcd_api.h ${PROJECT_SOURCE_DIR}/board/brantor.h)
 set(man3_dir ${PROJECT_BINARY_DIR}/man3)
 string(TIMESTAMP reference_date "%Y-%m-%d" UTC) # SOURCE_DATE_EPOCH when set
 set(quasel_pages)
@@ -48,13 +48,6 @@ foreach(header IN LISTS quasel_reference_headers)
     DEPENDS ${header} ${CMAKE_CURRENT_LIST_DIR}/header_man_pages.cmake
     COMMENT "Writing the reference pages of ${header}" VERBATIM)
   list(APPEND quasel_pages ${header_pages})
-endforeach()
-# The pages still written by hand (their functions' comments are not yet the source).
-file(GLOB hand_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/man3/*.3)
-foreach(page IN LISTS hand_pages)
-  get_filename_component(name ${page} NAME)
-  configure_file(${page} ${man3_dir}/${name} @ONLY)
-  list(APPEND quasel_pages ${man3_dir}/${name})
 endforeach()
 if(NOT WIN32)
   set(compressed_pages)
