@@ -35,5 +35,13 @@ for name in "${functions[@]}"; do
   whatis=$(cd "$man_dir" && lexgrog "man3/$name.3.gz" 2>/dev/null | sed -n 's/^[^:]*: "\(.*\)"$/\1/p')
   [[ $whatis == "$name - $brief" ]] || complain "$name(3) says \"$whatis\", its comment \"$name - $brief\""
 done
+# quasel(3)'s example, as man shows it, is a C program that compiles against
+# the installed headers: the page keeps its code as the header has it.
+MANWIDTH=200 LC_ALL=C.UTF-8 man -M "$man_dir" 3 quasel 2>/dev/null | col -bx \
+  | sed -n '/^ *#include <stdio.h>/,/^ *Build it with/p' | sed '$d' >"$work/example.c"
+grep -q 'fprintf(stderr, "%s failed: %s\\n", call, name);' "$work/example.c" \
+  || complain "quasel(3)'s example lost its code: $(cat "$work/example.c")"
+${CC:-cc} -std=c99 -Wall -Werror -fsyntax-only -I"$work/p/include" "$work/example.c" 2>"$work/cc.log" \
+  || complain "quasel(3)'s example does not compile: $(cat "$work/cc.log")"
 [[ $failed == 0 ]] && echo "PASS: $(( ${#functions[@]} + 2 )) pages"
 exit $failed
