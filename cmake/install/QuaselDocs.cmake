@@ -25,11 +25,41 @@ else()
   install(FILES ${news} ${PROJECT_SOURCE_DIR}/docs/libquasel-dev/README DESTINATION ${doc_dir} COMPONENT Development)
 endif()
 
-file(GLOB quasel_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/man3/*.3)
-if(NOT WIN32)
-  foreach(page IN LISTS quasel_pages)
-    orbelin_man_page(${page} COMPONENT Development)
+# The reference pages are written from the public headers' doc comments
+# (header_man_pages.cmake): the top comment gives the overview page, each
+# function's comment its own page. A header's pages are known from its
+# comments when CMake configures, so a function added to it reconfigures.
+set(quasel_reference_headers ${PROJECT_SOURCE_DIR}/lcdlib/lcd_api.h ${PROJECT_SOURCE_DIR}/board/brantor.h)
+set(man3_dir ${PROJECT_BINARY_DIR}/man3)
+string(TIMESTAMP reference_date "%Y-%m-%d" UTC) # SOURCE_DATE_EPOCH when set
+set(quasel_pages)
+foreach(header IN LISTS quasel_reference_headers)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+  file(READ ${header} header_text)
+  string(REGEX MATCHALL "/\\*\\*\n \\* [A-Z][A-Za-z0-9_]+ - |\n \\* @page [a-z_]+ " names "${header_text}")
+  set(header_pages)
+  foreach(name IN LISTS names)
+    string(REGEX MATCH "([A-Za-z0-9_]+) (- )?$" name "${name}")
+    list(APPEND header_pages ${man3_dir}/${CMAKE_MATCH_1}.3)
   endforeach()
+  add_custom_command(OUTPUT ${header_pages}
+    COMMAND ${CMAKE_COMMAND} -DHEADER=${header} -DOUT_DIR=${man3_dir} -DVERSION=${PROJECT_VERSION}
+            -DDATE=${reference_date} -P ${CMAKE_CURRENT_LIST_DIR}/header_man_pages.cmake
+    DEPENDS ${header} ${CMAKE_CURRENT_LIST_DIR}/header_man_pages.cmake
+    COMMENT "Writing the reference pages of ${header}" VERBATIM)
+  list(APPEND quasel_pages ${header_pages})
+endforeach()
+if(NOT WIN32)
+  set(compressed_pages)
+  foreach(page IN LISTS quasel_pages)
+    add_custom_command(OUTPUT ${page}.gz
+      COMMAND gzip -9n -c ${page} > ${page}.gz
+      DEPENDS ${page} COMMENT "Compressing ${page}")
+    list(APPEND compressed_pages ${page}.gz)
+  endforeach()
+  # One target builds the pages and what is made of them, so that no two write a page at once.
+  add_custom_target(quasel_reference ALL DEPENDS ${compressed_pages})
+  install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT Development)
   return()
 endif()
 
@@ -40,8 +70,7 @@ set(html_pages)
 set(index_rows)
 foreach(page IN LISTS quasel_pages)
   get_filename_component(name ${page} NAME_WE)
-  set(filled ${PROJECT_BINARY_DIR}/man3/${name}.3)
-  configure_file(${page} ${filled} @ONLY)
+  set(filled ${page})
   add_custom_command(OUTPUT ${html_dir}/${name}.html
     COMMAND ${CMAKE_COMMAND} -DMANDOC=${ORBELIN_MANDOC} -DPAGE=${filled} -DOUT=${html_dir}/${name}.html
             -P ${CMAKE_CURRENT_LIST_DIR}/man_to_html.cmake
@@ -65,5 +94,5 @@ ${index_rows}</ul>
 </html>
 ")
 configure_file(${html_dir}/index.html.in ${html_dir}/index.html @ONLY)
-add_custom_target(quasel_html ALL DEPENDS ${html_pages})
+add_custom_target(quasel_reference ALL DEPENDS ${html_pages})
 install(FILES ${html_pages} ${html_dir}/index.html DESTINATION doc COMPONENT Development)

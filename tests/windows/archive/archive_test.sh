@@ -39,7 +39,7 @@ grep -qF 'FontSubstitutes" /v "ＭＳ Ｐゴシック" /t REG_SZ /d IPAPGothic' 
   || fail "README.txt lacks the font advice for Wine"
 
 note "the reference as HTML"
-for page in "$SOURCE_DIR"/docs/man3/*.3; do
+for page in "$BUILD_DIR"/man3/*.3; do
   name=$(basename "$page" .3)
   html="$top/doc/$name.html"
   [[ -f $html ]] || fail "the archive lacks doc/$name.html"
