@@ -1,4 +1,4 @@
-# Helpers for the archive's test under Wine: the Linux tests' helpers
+# Helpers for the archive's and the setup's tests under Wine: the Linux tests' helpers
 # (tests/e2e/lib.sh: a private board) with vboard.exe and Orbelin.exe run
 # through tests/wine/wine-run in their place.
 #
@@ -22,6 +22,13 @@ SHIM
 make_shim vboard "$WIN_BIN_DIR/vboard.exe"
 make_shim Orbelin "$WIN_BIN_DIR/Orbelin.exe"
 BIN_DIR=$SHIM_DIR
+WINDOW_WAIT=${WINDOW_WAIT:-30} # a window under Wine takes longer to come
 source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/lib.sh"
 trap 'cleanup; rm -rf "$SHIM_DIR"' EXIT
 
+
+# start_x: the windows open on the display of the prefix's session.
+start_x() {
+  DISPLAY=$("$WINE_RUN" "$WINE_PREFIX" --display) || fail "the Wine prefix has no display (wine-run --start)"
+  export DISPLAY
+}
