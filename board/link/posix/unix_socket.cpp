@@ -324,27 +324,26 @@ bool SetReceiveTimeout(int fd, std::chrono::microseconds left)
 
 // In one system call where it takes two (poll, receive): the receive itself
 // waits for something to arrive, until `deadline` (its timeout set to what
-// is left), and takes what is there.
+// is left), and takes what is there. Woken without bytes (a signal, the
+// timeout a little early, a socket that does not block), it goes on as
+// ReceiveAvailable does, until `deadline`.
 IoStatus ReceiveWaiting(int fd, void *data, std::size_t size, Deadline deadline, std::size_t &received)
 {
-	for (;;) {
-		const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
-		if (left.count() <= 0) {
-			const auto status = ReceiveOnce(fd, data, size, received);
-			return status ? *status : IoStatus::Timeout;
-		}
-		if (!SetReceiveTimeout(fd, left))
-			return IoStatus::Error;
-		const ssize_t n = ::recv(fd, data, size, 0);
-		if (n > 0) {
-			received = static_cast<std::size_t>(n);
-			return IoStatus::Ok;
-		}
-		if (n == 0)
-			return IoStatus::Closed;
-		if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
-			return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
+	const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+	if (left.count() <= 0)
+		return ReceiveAvailable(fd, data, size, deadline, received);
+	if (!SetReceiveTimeout(fd, left))
+		return IoStatus::Error;
+	const ssize_t n = ::recv(fd, data, size, 0);
+	if (n > 0) {
+		received = static_cast<std::size_t>(n);
+		return IoStatus::Ok;
 	}
+	if (n == 0)
+		return IoStatus::Closed;
+	if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+		return ReceiveAvailable(fd, data, size, deadline, received);
+	return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
 }
 
 bool PeerIsSameUserOn(int fd)
