@@ -59,12 +59,15 @@ private:
 	NativeHandle handle_ = kNoHandle;
 };
 
+// How long the first form of ConnectLocal waits for room at a board.
+inline constexpr std::chrono::milliseconds kConnectRoomWait{1000};
+
 // Connects to the board at `path` (BoardSocketPath, socket_dir.h). Invalid
-// when no board is there, or it has no room for another connection by
-// `giveUp`. The first form gives up as the platform's own connect does:
-// on POSIX at once when the board's listen queue is full, on Windows after
-// about a second of every instance of its pipe taken. On POSIX, errno says
-// why it failed (ENAMETOOLONG: no socket can have `path`).
+// at once when no board is there; invalid at `giveUp` when the board has
+// had no room for another connection until then (on POSIX its listen queue
+// full, on Windows every instance of its pipe taken). The first form waits
+// kConnectRoomWait for room. On POSIX, errno says why it failed
+// (ENAMETOOLONG: no socket can have `path`).
 Connection ConnectLocal(const std::string &path);
 Connection ConnectLocal(const std::string &path, Deadline giveUp);
 
@@ -79,18 +82,35 @@ enum class ReceiveMode {
 	Available, // waits until something arrives (or the deadline)
 	Waiting,   // the same in the one system call that receives, where the platform has one (UseWaitingReceives)
 	Spinning,  // looks again and again without sleeping until the deadline, giving up the CPU between looks; for a
-	           // reply expected within microseconds, which waking from sleep would delay. Timeout at once where
-	           // a waiting receive already wakes as fast (Windows).
+	           // reply expected within microseconds, which waking from sleep would delay
 };
+// Whether this platform's Receive does `mode`. Windows has no Spinning:
+// its receives are woken as fast as looking again would find the bytes.
+bool SupportsReceiveMode(ReceiveMode mode);
+
+// Every call with a deadline returns Timeout once it has passed, never
+// before: a receive whose deadline had passed already takes what is there
+// and returns Timeout at once when nothing is; else a call returns it as
+// soon as the system wakes the call (on Windows a watchdog looks every
+// 20 ms, io_deadline.cpp). Closed: the peer closed its end (what it sent
+// before is received first); Error: anything else, a handle that is no
+// connection included.
+
+// Sends all `size` bytes or gives up at `deadline`.
+IoStatus SendAll(const Connection &connection, const void *data, std::size_t size, Deadline deadline);
+
 // Receives what is there once something has arrived, up to `size` bytes;
-// `received` gets the count.
+// `received` gets the count. A mode this platform does not do
+// (SupportsReceiveMode) is refused: Error, nothing read.
 IoStatus Receive(const Connection &connection, void *data, std::size_t size, Deadline deadline, std::size_t &received,
                  ReceiveMode mode = ReceiveMode::Available);
 // Receives exactly `size` bytes or gives up at `deadline`.
 IoStatus ReceiveExact(const Connection &connection, void *data, std::size_t size, Deadline deadline);
 
-// Sets up ReceiveMode::Waiting on `connection`, whose receives then wait at
-// most `limit` each; false when that cannot be had (receives Available then).
+// Sets up ReceiveMode::Waiting on `connection`; false when that cannot be
+// had (receives Available then). `limit` bounds how long the system's
+// receive may wait where the platform takes one (POSIX); each Waiting
+// receive still ends at its own deadline.
 bool UseWaitingReceives(const Connection &connection, std::chrono::milliseconds limit);
 
 } // namespace board_os

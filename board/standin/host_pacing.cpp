@@ -11,6 +11,7 @@ using Clock = std::chrono::steady_clock;
 void HostPacing::Prepare(const board_os::Connection &link, std::chrono::milliseconds limit)
 {
 	waitingReceives_ = board_os::UseWaitingReceives(link, limit);
+	spinningReceives_ = board_os::SupportsReceiveMode(board_os::ReceiveMode::Spinning);
 }
 
 wire::RequestTiming HostPacing::Stamp()
@@ -25,7 +26,7 @@ board_os::IoStatus HostPacing::Receive(const board_os::Connection &link, uint8_t
 	if (!first)
 		return board_os::Receive(link, free, room, deadline, received);
 	const Clock::time_point lookUntil = sentAt_ < boardAwakeUntil_ ? sentAt_ + kAwakeReplyWithin : sentAt_;
-	if (Clock::now() < lookUntil) {
+	if (spinningReceives_ && Clock::now() < lookUntil) {
 		const auto status = board_os::Receive(link, free, room, lookUntil, received, board_os::ReceiveMode::Spinning);
 		if (status != board_os::IoStatus::Timeout)
 			return status;

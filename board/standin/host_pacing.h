@@ -44,6 +44,7 @@ public:
 
 private:
 	bool waitingReceives_ = false;
+	bool spinningReceives_ = false; // whether the platform looks without sleeping (SupportsReceiveMode)
 	std::chrono::steady_clock::time_point sentAt_{};
 	// Until when the board said it looks for the next request without
 	// sleeping: a request sent before then has its reply looked for so too.

@@ -35,9 +35,12 @@ int MillisecondsUntil(Deadline deadline)
 	return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
-// Waits until `fd` is ready for `events`; false on timeout or poll failure.
+// Waits until `fd` is ready for `events`; false on timeout or poll failure
+// (poll would wait on no descriptor at all until the deadline).
 bool WaitFor(int fd, short events, Deadline deadline, bool &timedOut)
 {
+	if (fd < 0)
+		return false;
 	for (;;) {
 		pollfd p{fd, events, 0};
 		const int n = ::poll(&p, 1, MillisecondsUntil(deadline));
@@ -154,7 +157,10 @@ Connection Connect(const std::string &path, Deadline roomBy, int &why)
 
 } // namespace
 
-Connection ConnectLocal(const std::string &path) { return ConnectLocal(path, std::chrono::steady_clock::now()); }
+Connection ConnectLocal(const std::string &path)
+{
+	return ConnectLocal(path, std::chrono::steady_clock::now() + kConnectRoomWait);
+}
 
 Connection ConnectLocal(const std::string &path, Deadline giveUp)
 {
@@ -308,11 +314,26 @@ IoStatus ReceiveWithoutSleeping(int fd, void *data, std::size_t size, Deadline u
 	}
 }
 
-// In one system call where it takes two (poll, receive): waits for something
-// to arrive, up to the limit set by UseWaitingReceives, and takes what is there.
-// Interrupted by a signal, it goes on as ReceiveAvailable does, until `deadline`.
+// The system's receive on `fd` waits at most `left`.
+bool SetReceiveTimeout(int fd, std::chrono::microseconds left)
+{
+	const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+	const timeval timeout{static_cast<time_t>(seconds.count()), static_cast<suseconds_t>((left - seconds).count())};
+	return ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) == 0;
+}
+
+// In one system call where it takes two (poll, receive): the receive itself
+// waits for something to arrive, until `deadline` (its timeout set to what
+// is left), and takes what is there. Woken without bytes (a signal, the
+// timeout a little early, a socket that does not block), it goes on as
+// ReceiveAvailable does, until `deadline`.
 IoStatus ReceiveWaiting(int fd, void *data, std::size_t size, Deadline deadline, std::size_t &received)
 {
+	const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+	if (left.count() <= 0)
+		return ReceiveAvailable(fd, data, size, deadline, received);
+	if (!SetReceiveTimeout(fd, left))
+		return IoStatus::Error;
 	const ssize_t n = ::recv(fd, data, size, 0);
 	if (n > 0) {
 		received = static_cast<std::size_t>(n);
@@ -320,10 +341,8 @@ IoStatus ReceiveWaiting(int fd, void *data, std::size_t size, Deadline deadline,
 	}
 	if (n == 0)
 		return IoStatus::Closed;
-	if (errno == EINTR)
+	if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
 		return ReceiveAvailable(fd, data, size, deadline, received);
-	if (errno == EAGAIN || errno == EWOULDBLOCK)
-		return IoStatus::Timeout;
 	return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
 }
 
@@ -397,15 +416,14 @@ IoStatus Receive(const Connection &connection, void *data, std::size_t size, Dea
 	return ReceiveAvailable(connection.Get(), data, size, deadline, received);
 }
 
+bool SupportsReceiveMode(ReceiveMode) { return true; }
+
 bool UseWaitingReceives(const Connection &connection, std::chrono::milliseconds limit)
 {
 	const int fd = connection.Get();
-	const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
-	const timeval timeout{static_cast<time_t>(seconds.count()),
-	                      static_cast<suseconds_t>(std::chrono::microseconds(limit - seconds).count())};
 	const int flags = ::fcntl(fd, F_GETFL);
 	return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 &&
-	       ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout) == 0;
+	       SetReceiveTimeout(fd, std::chrono::duration_cast<std::chrono::microseconds>(limit));
 }
 
 bool PeerIsSameUser(const Fd &fd) { return PeerIsSameUserOn(fd.Get()); }

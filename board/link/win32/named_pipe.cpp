@@ -10,9 +10,6 @@
 namespace board_os {
 namespace {
 
-// While every instance of a board's pipe is taken, a connect waits.
-constexpr std::chrono::milliseconds kBusyPipeWait{1000};
-
 IoStatus StatusOf(DWORD error)
 {
 	switch (error) {
@@ -39,6 +36,21 @@ IoStatus Transfer(const Connection &pipe, bool write, void *data, std::size_t si
 		return IoStatus::Ok;
 	const DWORD error = ::GetLastError();
 	return error == ERROR_OPERATION_ABORTED && watch.Expired() ? IoStatus::Timeout : StatusOf(error);
+}
+
+// Once the deadline has passed: what is there already, without waiting.
+IoStatus ReceiveWhatIsThere(const Connection &pipe, void *data, std::size_t size, std::size_t &received)
+{
+	DWORD there = 0;
+	if (!::PeekNamedPipe(pipe.Get(), nullptr, 0, nullptr, &there, nullptr))
+		return StatusOf(::GetLastError());
+	if (there == 0 || size == 0)
+		return IoStatus::Timeout;
+	DWORD done = 0;
+	if (!::ReadFile(pipe.Get(), data, size < there ? static_cast<DWORD>(size) : there, &done, nullptr))
+		return StatusOf(::GetLastError());
+	received = done;
+	return IoStatus::Ok;
 }
 
 } // namespace
@@ -80,7 +92,10 @@ Attempt TryInstance(const std::wstring &name, DWORD owner, Connection &connected
 
 } // namespace
 
-Connection ConnectLocal(const std::string &path) { return ConnectLocal(path, std::chrono::steady_clock::now() + kBusyPipeWait); }
+Connection ConnectLocal(const std::string &path)
+{
+	return ConnectLocal(path, std::chrono::steady_clock::now() + kConnectRoomWait);
+}
 
 Connection ConnectLocal(const std::string &path, Deadline giveUp)
 {
@@ -151,13 +166,17 @@ IoStatus ReceiveExact(const Connection &pipe, void *data, std::size_t size, Dead
 	return IoStatus::Ok;
 }
 
-// Receives are overlapped reads, whose completion wakes the thread about as
-// fast as looking again would: no looking without sleeping, and a receive
-// already waits in the one call that receives.
+// A receive is one blocking read, whose completion wakes the thread about as
+// fast as looking again would: no looking without sleeping, and every
+// receive already waits in the one call that receives.
+bool SupportsReceiveMode(ReceiveMode mode) { return mode != ReceiveMode::Spinning; }
+
 IoStatus Receive(const Connection &pipe, void *data, std::size_t size, Deadline deadline, std::size_t &received, ReceiveMode mode)
 {
-	if (mode == ReceiveMode::Spinning)
-		return IoStatus::Timeout;
+	if (!SupportsReceiveMode(mode))
+		return IoStatus::Error;
+	if (std::chrono::steady_clock::now() >= deadline)
+		return ReceiveWhatIsThere(pipe, data, size, received);
 	for (;;) {
 		DWORD done = 0;
 		if (const IoStatus status = Transfer(pipe, false, data, size, deadline, done); status != IoStatus::Ok)
