@@ -1,5 +1,5 @@
 # Helpers for the archive's test under Wine: the Linux tests' helpers
-# (tests/e2e/lib.sh: a private board) with vboard.exe and Orbelin.exe run
+# (tests/support/script_lib.sh: a private board) with vboard.exe and Orbelin.exe run
 # through tests/wine/wine-run in their place.
 #
 # Needs WIN_BIN_DIR (Orbelin.exe, vboard.exe, the DLLs, Quasel.atf),
@@ -22,6 +22,6 @@ SHIM
 make_shim vboard "$WIN_BIN_DIR/vboard.exe"
 make_shim Orbelin "$WIN_BIN_DIR/Orbelin.exe"
 BIN_DIR=$SHIM_DIR
-source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/script_lib.sh"
 trap 'cleanup; rm -rf "$SHIM_DIR"' EXIT
 

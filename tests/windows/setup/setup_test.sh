@@ -12,7 +12,7 @@ win_installed="C:\\${PROGRAM_FILES}\\Orbelin"
 start_menu=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Orbelin
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Orbelin'
 WIN_BIN_DIR=$installed PROBE=/nonexistent
-source "$here/../e2e/wine_lib.sh"
+source "$here/../archive/wine_lib.sh"
 # A name, not a path: Windows boards take VBOARD_DIR as a tag.
 export VBOARD_DIR=setup-test-$$
 trap 'cleanup; rm -rf "$SHIM_DIR"; "$WINE_RUN" "$WINE_PREFIX" --stop' EXIT
