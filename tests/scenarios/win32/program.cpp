@@ -98,7 +98,9 @@ Program::~Program()
 
 bool Program::Started() const { return process_->process != nullptr; }
 
-bool Program::Running() { return WaitForExit(Clock::now()) < 0 && Started(); }
+// Asked of the handle, not of the exit code: a program ended by the loader
+// (STATUS_DLL_INIT_FAILED) has an exit code that reads as negative.
+bool Program::Running() { return Started() && ::WaitForSingleObject(process_->process, 0) == WAIT_TIMEOUT; }
 
 int Program::WaitForExit(Clock::time_point deadline)
 {
