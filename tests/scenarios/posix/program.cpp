@@ -58,10 +58,15 @@ Program::Program(const std::vector<std::string> &argv, const std::string &direct
 	const pid_t pid = ::fork();
 	if (pid == 0) {
 		// Nothing to read: no scenario's program takes input from a terminal.
-		::dup2(::open("/dev/null", O_RDONLY), STDIN_FILENO);
+		const int in = ::open("/dev/null", O_RDONLY);
 		const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		const int errors = errorLog == log ? out : ::open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		::dup2(in, STDIN_FILENO);
 		::dup2(out, STDOUT_FILENO);
-		::dup2(errorLog == log ? out : ::open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
+		::dup2(errors, STDERR_FILENO);
+		for (const int fd : {in, out, errors}) // the program gets the three and no more of them
+			if (fd > STDERR_FILENO)
+				::close(fd);
 		if (environment.only)
 			::clearenv();
 		for (const std::string &assignment : environment.variables)
