@@ -1,5 +1,5 @@
 # Helpers for the scripts that test an installed copy, an archive or a
-# package (tests/install, tests/windows/archive, tests/windows/setup): a
+# package (tests/install, its win32/archive and win32/setup): a
 # private X server, a private virtual board, Orbelin, xdotool to drive it
 # and screenshots to look at. Every process a script starts is ended when
 # it exits. The scenarios of the build tree's programs are C++

@@ -25,7 +25,7 @@ make_shim Orbelin "$WIN_BIN_DIR/Orbelin.exe"
 BIN_DIR=$SHIM_DIR
 # Windows programs under Wine take longer to open their windows.
 WINDOW_WAIT=30
-source "$(dirname "${BASH_SOURCE[0]}")/../../support/script_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../support/script_lib.sh"
 trap 'cleanup; rm -rf "$SHIM_DIR"' EXIT
 
 # start_x: the windows open on the display of the prefix's session.
