@@ -81,7 +81,7 @@ string(APPEND CMAKE_RC_FLAGS " -c 65001")
 #                        [NAMES_FROM <dll> NAMES <name>...]):
 # a test that <target> imports from exactly these DLLs, exports exactly these
 # names and imports exactly NAMES from NAMES_FROM (objdump -p;
-# tests/windows/pe_tables.cmake).
+# tests/support/win32/pe_tables.cmake).
 function(orbelin_pe_tables_test name)
   cmake_parse_arguments(P "" "BINARY;NAMES_FROM" "IMPORTS;EXPORTS;NAMES" ${ARGN})
   # The lists travel comma-separated: a ; would split the test's command.
@@ -95,7 +95,7 @@ function(orbelin_pe_tables_test name)
     string(REPLACE ";" "," names "${P_NAMES}")
     list(APPEND args -DNAMES_FROM=${P_NAMES_FROM} -DNAMES=${names})
   endif()
-  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} ${args} -P ${PROJECT_SOURCE_DIR}/tests/windows/pe_tables.cmake)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} ${args} -P ${PROJECT_SOURCE_DIR}/tests/support/win32/pe_tables.cmake)
   set_tests_properties(${name} PROPERTIES LABELS windows)
 endfunction()
 

@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 : "${BUILD_DIR:?BUILD_DIR: the build tree to install from}"
 BIN_DIR=/nonexistent ARTIFACT_DIR=${ARTIFACT_DIR:-/tmp}
-source "$here/../e2e/lib.sh"
+source "$here/../support/script_lib.sh"
 
 install_moved
 examples="$installed/share/doc/libquasel-dev/examples"

@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 : "${PROJECT_VERSION:?}" "${PACKAGE_LIBDIR:?PACKAGE_LIBDIR: the library directory under /usr}"
 PACKAGE_HARDENED=${PACKAGE_HARDENED:-OFF}
 BIN_DIR=/nonexistent ARTIFACT_DIR=${ARTIFACT_DIR:-/tmp}
-source "$here/../e2e/lib.sh"
+source "$here/../support/script_lib.sh"
 
 cpack --config "$BUILD_DIR/CPackConfig.cmake" -B "$WORK/pkg" >"$WORK/cpack.log" 2>&1 || fail "cpack failed"
 arch=$(dpkg --print-architecture)

@@ -1,9 +1,11 @@
 // What only Linux users meet: the window's look under each locale they may
-// run it in, an installed copy found by itself, and a board found by the
-// name of its set under $XDG_RUNTIME_DIR.
+// run it in, an installed copy found by itself, a board found by the name
+// of its set under $XDG_RUNTIME_DIR, and no display to open a window on.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "orbelin_fixture.h"
 
@@ -132,6 +134,39 @@ TEST_F(OrbelinBoardByNameTest, BoardPluggedInFromOneDirectoryIsFoundFromAnother)
 	};
 	EXPECT_FALSE(nlohmann::json::parse(show(), nullptr, false).is_discarded()) << show();
 	ExpectClockFromAlone(*session_, show, OrbelinExe(), "h3", {"XDG_RUNTIME_DIR=" + run});
+}
+
+// The test's environment without the variables that name a display, with
+// DISPLAY=`display` and the boards of `boardSet`.
+Environment WithDisplay(const std::string &display, const std::string &boardSet)
+{
+	Environment environment{{}, true};
+	for (char **variable = environ; *variable; ++variable) {
+		const std::string assignment = *variable;
+		const std::string name = assignment.substr(0, assignment.find('='));
+		if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM" && name != "VBOARD_DIR")
+			environment.variables.push_back(assignment);
+	}
+	environment.variables.insert(environment.variables.end(), {"DISPLAY=" + display, "VBOARD_DIR=" + boardSet});
+	return environment;
+}
+
+// Without a display (none set, or one no X server answers), Orbelin says so
+// in one line on stderr and exits 1, before it touches the board.
+TEST(OrbelinWithoutDisplayTest, SaysSoInOneLineOnStderrAndExitsOne)
+{
+	const board_testing::TempDir work;
+	const board_testing::BoardSet set;
+	for (const std::string &display : {std::string(), work.Path() + "/no-x-server:0"}) {
+		SCOPED_TRACE("DISPLAY='" + display + "'");
+		Program orbelin({OrbelinExe()}, OrbelinDir(), WithDisplay(display, set.Name()), Streams::Apart);
+		EXPECT_EQ(orbelin.WaitForExit(HungTestDeadline()), 1) << orbelin.Errors();
+		const std::string errors = orbelin.Errors();
+		EXPECT_TRUE(StartsWith(errors, "Orbelin: no display to open its window on (")) << errors;
+		EXPECT_TRUE(std::count(errors.begin(), errors.end(), '\n') == 1 && errors.back() == '\n')
+		    << "stderr is not one line: " << errors;
+		EXPECT_EQ(orbelin.Output(), "");
+	}
 }
 
 } // namespace

@@ -21,6 +21,7 @@ struct Program::Process {
 	int exitStatus = -1;
 
 	std::string Log() const { return work.Path() + "/output"; }
+	std::string ErrorLog() const { return work.Path() + "/errors"; }
 
 	void Reap(int options)
 	{
@@ -32,19 +33,40 @@ struct Program::Process {
 	}
 };
 
-Program::Program(const std::vector<std::string> &argv, const std::string &directory, const Environment &environment)
+namespace {
+
+std::string Contents(const std::string &path)
+{
+	std::ifstream in(path);
+	std::ostringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
+} // namespace
+
+Program::Program(const std::vector<std::string> &argv, const std::string &directory, const Environment &environment,
+                 Streams streams)
     : process_(std::make_unique<Process>())
 {
 	const std::string log = process_->Log();
+	const std::string errorLog = streams == Streams::Apart ? process_->ErrorLog() : log;
 	std::vector<char *> args;
 	for (const std::string &arg : argv)
 		args.push_back(const_cast<char *>(arg.c_str()));
 	args.push_back(nullptr);
 	const pid_t pid = ::fork();
 	if (pid == 0) {
+		// Nothing to read: no scenario's program takes input from a terminal.
+		const int in = ::open("/dev/null", O_RDONLY);
 		const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		const int errors = errorLog == log ? out : ::open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		::dup2(in, STDIN_FILENO);
 		::dup2(out, STDOUT_FILENO);
-		::dup2(out, STDERR_FILENO);
+		::dup2(errors, STDERR_FILENO);
+		for (const int fd : {in, out, errors}) // the program gets the three and no more of them
+			if (fd > STDERR_FILENO)
+				::close(fd);
 		if (environment.only)
 			::clearenv();
 		for (const std::string &assignment : environment.variables)
@@ -86,12 +108,8 @@ int Program::WaitForExit(Clock::time_point deadline)
 	return process_->pid > 0 ? -1 : process_->exitStatus;
 }
 
-std::string Program::Output() const
-{
-	std::ifstream in(process_->Log());
-	std::ostringstream text;
-	text << in.rdbuf();
-	return text.str();
-}
+std::string Program::Output() const { return Contents(process_->Log()); }
+
+std::string Program::Errors() const { return Contents(process_->ErrorLog()); }
 
 } // namespace scenarios

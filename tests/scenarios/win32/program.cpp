@@ -50,23 +50,29 @@ struct Program::Process {
 	int exitStatus = -1;
 
 	std::string Log() const { return work.Path() + "\\output"; }
+	std::string ErrorLog() const { return work.Path() + "\\errors"; }
 };
 
-Program::Program(const std::vector<std::string> &argv, const std::string &directory, const Environment &environment)
+Program::Program(const std::vector<std::string> &argv, const std::string &directory, const Environment &environment,
+                 Streams streams)
     : process_(std::make_unique<Process>())
 {
 	std::wstring line;
 	for (const std::string &arg : argv)
 		line += (line.empty() ? L"" : L" ") + Quoted(Widen(arg));
 	SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-	const HANDLE out = ::CreateFileW(Widen(process_->Log()).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-	                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+	auto create = [&](const std::string &path) {
+		return ::CreateFileW(Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
+		                     FILE_ATTRIBUTE_NORMAL, nullptr);
+	};
+	const HANDLE out = create(process_->Log());
+	const HANDLE errors = streams == Streams::Apart ? create(process_->ErrorLog()) : out;
 	STARTUPINFOW startup{};
 	startup.cb = sizeof startup;
 	startup.dwFlags = STARTF_USESTDHANDLES;
 	startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
 	startup.hStdOutput = out;
-	startup.hStdError = out;
+	startup.hStdError = errors;
 	std::wstring block = Block(environment);
 	PROCESS_INFORMATION info{};
 	if (::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT, block.data(),
@@ -76,6 +82,8 @@ Program::Program(const std::vector<std::string> &argv, const std::string &direct
 	}
 	if (out != INVALID_HANDLE_VALUE)
 		::CloseHandle(out);
+	if (errors != out && errors != INVALID_HANDLE_VALUE)
+		::CloseHandle(errors);
 }
 
 Program::~Program()
@@ -90,7 +98,9 @@ Program::~Program()
 
 bool Program::Started() const { return process_->process != nullptr; }
 
-bool Program::Running() { return WaitForExit(Clock::now()) < 0 && Started(); }
+// Asked of the handle, not of the exit code: a program ended by the loader
+// (STATUS_DLL_INIT_FAILED) has an exit code that reads as negative.
+bool Program::Running() { return Started() && ::WaitForSingleObject(process_->process, 0) == WAIT_TIMEOUT; }
 
 int Program::WaitForExit(Clock::time_point deadline)
 {
@@ -105,12 +115,20 @@ int Program::WaitForExit(Clock::time_point deadline)
 	return process_->exitStatus;
 }
 
-std::string Program::Output() const
+namespace {
+
+std::string Contents(const std::string &path)
 {
-	std::ifstream in(process_->Log());
+	std::ifstream in(path);
 	std::ostringstream text;
 	text << in.rdbuf();
 	return text.str();
 }
+
+} // namespace
+
+std::string Program::Output() const { return Contents(process_->Log()); }
+
+std::string Program::Errors() const { return Contents(process_->ErrorLog()); }
 
 } // namespace scenarios

@@ -1,8 +1,10 @@
-# Helpers for the end-to-end tests: a private X server, a private virtual
-# board, the real Orbelin, xdotool to drive it and screenshots to look at.
-# Every process a test starts is ended when the test exits.
+# Helpers for the scripts that test an installed copy, an archive or a
+# package (tests/install, its win32/archive and win32/setup): a
+# private X server, a private virtual board, Orbelin, xdotool to drive it
+# and screenshots to look at. Every process a script starts is ended when
+# it exits. The scenarios of the build tree's programs are C++
+# (tests/scenarios).
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../support/x11_keys.sh"
 
 : "${BIN_DIR:?BIN_DIR: the folder with Orbelin, vboard and Quasel.atf}"
 : "${ARTIFACT_DIR:?ARTIFACT_DIR: where screenshots go}"
@@ -69,37 +71,20 @@ start_board() {
 lcd_line() { "$BIN_DIR/vboard" show --board 0 | sed -n "$1p"; }
 lcd_json() { "$BIN_DIR/vboard" show --board 0 --json; }
 
-# start_orbelin [PREFIX...]: runs Orbelin (optionally under a wrapper such as faketime).
-start_orbelin() {
-  "$@" "$ORBELIN" >"$WORK/orbelin.log" 2>&1 &
-  ORBELIN_PID=$!
-  PIDS+=($ORBELIN_PID)
-}
+# The Orbelin a script runs.
 ORBELIN="$BIN_DIR/Orbelin"
 
 # window_named TITLE: id of the visible window with exactly that title.
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-visible_window_count() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 
-shot() { import -window root "$ARTIFACT_DIR/$1.png"; note "screenshot $ARTIFACT_DIR/$1.png"; }
 # window_shot WINDOW NAME: a picture of one window's client area.
 window_shot() { import -window "$1" "$ARTIFACT_DIR/$2.png"; note "screenshot $ARTIFACT_DIR/$2.png"; }
 
-# geometry WINDOW: "X Y WIDTH HEIGHT" of the window's client area on the screen.
-geometry() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  echo "$X $Y $WIDTH $HEIGHT"
-}
-
 focus() { xdotool windowfocus --sync "$1"; }
 keys() { xdotool key --delay 40 "$@"; }
-type_text() { bind_keysyms "$1"; xdotool type --delay 40 "$1"; }
 
-orbelin_running() { kill -0 "$ORBELIN_PID" 2>/dev/null; }
-
-# The steps both platforms' scenarios share. Windows programs under Wine
-# take longer to open their windows: wine_lib.sh sets WINDOW_WAIT higher.
+# How long a script waits for a window to open (Windows programs under Wine
+# take longer: a script may set it higher).
 WINDOW_WAIT=${WINDOW_WAIT:-10}
 
 # main_window: waits for Orbelin's window and gives its id.
@@ -113,57 +98,6 @@ main_window() {
 CLOCK_LINE='^[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} {6}$'
 line1_matches() {
   wait_for "$1" sh -c "\"$BIN_DIR/vboard\" show --board 0 | head -n1 | grep -Eq '${2:-$CLOCK_LINE}'"
-}
-
-# expect_clock_ticks FIRST: line 1, which showed FIRST, has changed 2.2 s later.
-expect_clock_ticks() {
-  sleep 2.2
-  local later; later=$(lcd_line 1)
-  [[ $later != "$1" ]] || fail "the clock does not tick: '$later'"
-  note "clock: '$1' then '$later'"
-}
-
-# show_text WINDOW TEXT: types TEXT into the edit box and presses 表示.
-show_text() {
-  focus "$1"
-  keys Tab
-  type_text "$2"
-  keys Tab space
-}
-
-# press_to_end KEY...: the keys (ending with Return on 終了) end Orbelin.
-press_to_end() {
-  keys "$@"
-  wait_for 10 sh -c "! kill -0 $ORBELIN_PID" || fail "Enter did not end Orbelin"
-}
-
-# close_lone_message SHOT: a message box titled Orbelin is the only window
-# (screenshot SHOT_message); Return closes it. Its id is left in MESSAGE_BOX.
-close_lone_message() {
-  wait_for "$WINDOW_WAIT" window_named Orbelin || fail "no message box"
-  sleep 0.5
-  shot "$1_message"
-  [[ $(visible_window_count '^Orbelin$') -eq 1 ]] || fail "the main window showed before the message was closed"
-  MESSAGE_BOX=$(window_named Orbelin)
-  focus "$MESSAGE_BOX"
-  keys Return
-}
-
-# main_window_after_message SHOT: the main window opens once the message is
-# closed (its id in MAIN_WINDOW; screenshot SHOT_window).
-main_window_after_message() {
-  wait_for 10 sh -c "xdotool search --onlyvisible --name '^Orbelin\$' | grep -vqx $MESSAGE_BOX" \
-    || fail "the main window did not open after the message"
-  MAIN_WINDOW=$(window_named Orbelin)
-  shot "$1_window"
-}
-
-# message_before_window SHOT: without a board the message comes first, alone;
-# closing it opens the main window and Orbelin goes on.
-message_before_window() {
-  close_lone_message "$1"
-  main_window_after_message "$1"
-  orbelin_running || fail "Orbelin ended"
 }
 
 # orbelin_alone_shows_clock [VAR=VALUE...]: runs $ORBELIN from / with nothing
@@ -186,25 +120,4 @@ install_moved() {
   cmake --install "$BUILD_DIR" --prefix "$WORK/staging" >"$WORK/install.log" || fail "install failed"
   mv "$WORK/staging" "$installed"
   BIN_DIR="$installed/bin"
-}
-
-# isolate_orbelin: Orbelin alone in $WORK/bin (its libraries in $WORK/lib,
-# where it looks for them), run from $WORK, so that the module search finds
-# only what a test puts into $WORK/bin.
-isolate_orbelin() {
-  mkdir "$WORK/bin" "$WORK/lib"
-  cp "$ORBELIN" "$WORK/bin/"
-  cp -L "$(dirname "$ORBELIN")/../lib/libQuasel.so.1" "$(dirname "$ORBELIN")/../lib/libBrantor.so.1" "$WORK/lib/"
-  ORBELIN="$WORK/bin/Orbelin"
-  cd "$WORK"
-}
-
-# close_board_message SHOT: the board message is the only window; Return
-# closes it, the board is free again and the main window opens (its id in
-# MAIN_WINDOW). Screenshots SHOT_message and SHOT_window.
-close_board_message() {
-  close_lone_message "$1"
-  wait_for 10 sh -c "\"$BIN_DIR/vboard\" show --board 0 --json | grep -q '\"held\":false'" \
-    || fail "the board is still held after the message: $(lcd_json)"
-  main_window_after_message "$1"
 }

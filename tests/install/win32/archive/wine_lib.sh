@@ -1,6 +1,7 @@
-# Helpers for the archive's and the setup's tests under Wine: the Linux tests' helpers
-# (tests/e2e/lib.sh: a private board) with vboard.exe and Orbelin.exe run
-# through tests/wine/wine-run in their place.
+# Helpers for the archive's and the setup's tests under Wine: the Linux
+# scripts' helpers (tests/support/script_lib.sh: a private board, xdotool,
+# screenshots) with vboard.exe and Orbelin.exe run through
+# tests/wine/wine-run in their place, on the prefix's private X display.
 #
 # Needs WIN_BIN_DIR (Orbelin.exe, vboard.exe, the DLLs, Quasel.atf),
 # WINE_RUN and WINE_PREFIX (the runner and the build's Wine prefix) and
@@ -22,10 +23,10 @@ SHIM
 make_shim vboard "$WIN_BIN_DIR/vboard.exe"
 make_shim Orbelin "$WIN_BIN_DIR/Orbelin.exe"
 BIN_DIR=$SHIM_DIR
-WINDOW_WAIT=${WINDOW_WAIT:-30} # a window under Wine takes longer to come
-source "$(dirname "${BASH_SOURCE[0]}")/../../e2e/lib.sh"
+# Windows programs under Wine take longer to open their windows.
+WINDOW_WAIT=30
+source "$(dirname "${BASH_SOURCE[0]}")/../../../support/script_lib.sh"
 trap 'cleanup; rm -rf "$SHIM_DIR"' EXIT
-
 
 # start_x: the windows open on the display of the prefix's session.
 start_x() {

@@ -11,7 +11,7 @@ set(system_dlls advapi32 comctl32 comdlg32 gdi32 imm32 kernel32 msvcrt ntdll ole
 # nor is the archive test's unpacked archive, whose bin/ waits for the board
 # maker's Brantor.dll by design (its README says to copy it there).
 execute_process(COMMAND find ${DIR} -name "wine-prefix*" -prune -o -name CMakeFiles -prune
-                        -o -path "*/tests/windows/archive/work" -prune
+                        -o -path "*/archive/work" -prune
                         -o -type f ( -iname "*.exe" -o -iname "*.dll" ) -print
   OUTPUT_VARIABLE binaries OUTPUT_STRIP_TRAILING_WHITESPACE)
 string(REPLACE "\n" ";" binaries "${binaries}")
