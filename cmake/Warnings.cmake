@@ -9,7 +9,3 @@ target_compile_options(ProjectWarnings INTERFACE
 # (Only in the build tree: installed targets carry no build options.)
 link_libraries($<BUILD_INTERFACE:Orbelin::Warnings>)
 
-# orbelin_warnings(target): nothing left to do, as every target has the
-# warnings already; kept so that CMake files that still call it configure.
-function(orbelin_warnings target)
-endfunction()
