@@ -62,8 +62,8 @@ TEST_F(SearchOrder, XdgConfigHomeTakesThePlaceOfHomeConfig)
 {
 	::setenv("XDG_CONFIG_HOME", (root_ / "xdg").c_str(), 1);
 	EXPECT_EQ(Paths(), (std::vector<std::string>{(root_ / "xdg/brantor/boards.conf").string(), "/etc/brantor/boards.conf"}));
-	// A relative XDG_CONFIG_HOME is ignored, as the base directory
-	// specification says.
+	// A relative XDG_CONFIG_HOME is ignored, as the XDG base directory
+	// rules say.
 	::setenv("XDG_CONFIG_HOME", "relative/config", 1);
 	EXPECT_EQ(Paths().front(), (root_ / "home/.config/brantor/boards.conf").string());
 }

@@ -23,8 +23,8 @@ std::vector<SearchPlace> SearchOrder()
 	if (const std::string named = Environment("BRANTOR_BOARDS"); !named.empty())
 		return {{named, "BRANTOR_BOARDS"}};
 	std::vector<SearchPlace> places;
-	// XDG_CONFIG_HOME counts only as an absolute path, as the base
-	// directory specification has it.
+	// XDG_CONFIG_HOME counts only as an absolute path, as the XDG base
+	// directory rules have it.
 	if (const std::string config = Environment("XDG_CONFIG_HOME"); !config.empty() && config[0] == '/')
 		places.push_back({config + "/brantor/boards.conf", "XDG_CONFIG_HOME"});
 	else if (const std::string home = Environment("HOME"); !home.empty() && home[0] == '/')
